@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+constexpr int kSongHeaderSize = 40;
+
+// The 40-byte song header of a song capture. Byte 33 holds the decoded tempo
+// (beats per minute) once ReadSongHeader has run.
+struct SongHeader {
+  std::array<uint8_t, kSongHeaderSize> bytes{};
+
+  // The eight characters at bytes 1 to 8, untrimmed.
+  std::string SongName() const {
+    return std::string(bytes.begin() + 1, bytes.begin() + 9);
+  }
+  uint8_t TrackProgram(int track) const { return bytes[8 + track]; }  // 1-4
+  uint8_t TrackVolume(int track) const { return bytes[16 + track]; }  // 1-4
+  uint8_t PartVolume(int part) const { return bytes[20 + part]; }     // 1-4
+  uint8_t TrackPan(int track) const { return bytes[24 + track]; }     // 1-4
+  uint8_t PartPan(int part) const { return bytes[28 + part]; }        // 1-4
+  uint8_t Tempo() const { return bytes[33]; }
+  bool UserSectionFlag() const { return bytes[35] != 0; }
+  uint8_t StartPattern() const { return bytes[36]; }
+  uint8_t StartSection() const { return bytes[37]; }
+};
+
+}  // namespace vortan

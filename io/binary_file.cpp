@@ -1,0 +1,166 @@
+#include "io/binary_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "io/vortan_error.h"
+
+namespace vortan {
+namespace {
+constexpr size_t kBufferSize = 64 * 1024;
+}
+
+BinaryFile::BinaryFile(std::unique_ptr<FileHandle> handle, std::string name)
+    : handle_(std::move(handle)), name_(std::move(name)) {}
+
+BinaryFile BinaryFile::OpenForReading(FileSystem& fs, const std::string& path) {
+  return BinaryFile(fs.Open(path, OpenMode::kRead), path);
+}
+
+BinaryFile BinaryFile::Create(FileSystem& fs, const std::string& path) {
+  return BinaryFile(fs.Open(path, OpenMode::kCreate), path);
+}
+
+BinaryFile::BinaryFile(BinaryFile&&) noexcept = default;
+BinaryFile& BinaryFile::operator=(BinaryFile&&) noexcept = default;
+
+BinaryFile::~BinaryFile() {
+  if (!handle_) return;
+  try {
+    Close();
+  } catch (const VortanError&) {
+    // Destruction after a failure elsewhere: the first error is the one
+    // reported.
+  }
+}
+
+void BinaryFile::RequireOpen(const char* operation) const {
+  if (!handle_) throw IoError(kReadFailure, operation, name_ + " (not open)");
+}
+
+void BinaryFile::FlushWrites() {
+  if (pendingWrites_.empty()) return;
+  int64_t start = position_ - static_cast<int64_t>(pendingWrites_.size());
+  if (handlePosition_ != start) handle_->Seek(start);
+  std::vector<uint8_t> bytes;
+  bytes.swap(pendingWrites_);
+  handle_->Write(bytes.data(), bytes.size());
+  handlePosition_ = position_;
+}
+
+void BinaryFile::DropReadAhead() {
+  readAhead_.clear();
+  readIndex_ = 0;
+}
+
+bool BinaryFile::FillReadAhead() {
+  FlushWrites();
+  DropReadAhead();
+  if (handlePosition_ != position_) {
+    handle_->Seek(position_);
+    handlePosition_ = position_;
+  }
+  readAhead_.resize(kBufferSize);
+  size_t got = handle_->Read(readAhead_.data(), readAhead_.size());
+  readAhead_.resize(got);
+  handlePosition_ += static_cast<int64_t>(got);
+  return got > 0;
+}
+
+size_t BinaryFile::ReadUpTo(uint8_t* data, size_t size) {
+  RequireOpen("reading");
+  size_t done = 0;
+  while (done < size) {
+    if (readIndex_ == readAhead_.size() && !FillReadAhead()) break;
+    size_t take = std::min(size - done, readAhead_.size() - readIndex_);
+    std::memcpy(data + done, readAhead_.data() + readIndex_, take);
+    readIndex_ += take;
+    done += take;
+    position_ += static_cast<int64_t>(take);
+  }
+  return done;
+}
+
+void BinaryFile::Read(uint8_t* data, size_t size) {
+  if (ReadUpTo(data, size) != size)
+    throw IoError(kReadFailure, "unexpected end of file reading", name_);
+}
+
+uint8_t BinaryFile::ReadByte() {
+  if (readIndex_ < readAhead_.size()) {
+    ++position_;
+    return readAhead_[readIndex_++];
+  }
+  uint8_t byte;
+  Read(&byte, 1);
+  return byte;
+}
+
+void BinaryFile::Skip(size_t size) {
+  uint8_t scratch[256];
+  while (size > 0) {
+    size_t step = std::min(size, sizeof scratch);
+    Read(scratch, step);
+    size -= step;
+  }
+}
+
+void BinaryFile::Write(const uint8_t* data, size_t size) {
+  RequireOpen("writing");
+  // Pending writes always end at the logical position: seeking and reading
+  // flush them first.
+  if (!readAhead_.empty()) DropReadAhead();
+  pendingWrites_.insert(pendingWrites_.end(), data, data + size);
+  position_ += static_cast<int64_t>(size);
+  if (pendingWrites_.size() >= kBufferSize) FlushWrites();
+}
+
+void BinaryFile::Write(std::string_view bytes) {
+  Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void BinaryFile::WriteByte(uint8_t byte) { Write(&byte, 1); }
+
+void BinaryFile::Seek(int64_t position) {
+  RequireOpen("seeking in");
+  if (position < 0) throw IoError(kReadFailure, "cannot seek in", name_);
+  FlushWrites();
+  if (position == position_) return;
+  int64_t bufferStart = position_ - static_cast<int64_t>(readIndex_);
+  int64_t bufferEnd = bufferStart + static_cast<int64_t>(readAhead_.size());
+  if (!readAhead_.empty() && position >= bufferStart && position <= bufferEnd) {
+    readIndex_ = static_cast<size_t>(position - bufferStart);
+  } else {
+    DropReadAhead();
+  }
+  position_ = position;
+}
+
+int64_t BinaryFile::Size() {
+  RequireOpen("reading the size of");
+  FlushWrites();
+  return handle_->Size();
+}
+
+bool BinaryFile::AtEnd() {
+  if (readIndex_ < readAhead_.size()) return false;
+  return position_ >= Size();
+}
+
+void BinaryFile::Close() {
+  if (!handle_) return;
+  try {
+    FlushWrites();
+  } catch (...) {
+    std::unique_ptr<FileHandle> handle = std::move(handle_);
+    try {
+      handle->Close();
+    } catch (const VortanError&) {
+    }
+    throw;
+  }
+  std::unique_ptr<FileHandle> handle = std::move(handle_);
+  handle->Close();
+}
+
+}  // namespace vortan

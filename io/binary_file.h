@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/file_system.h"
+
+namespace vortan {
+
+// A buffered file read and written byte-wise. Every operation is checked: a
+// read that cannot deliver every byte asked for throws IoError 100, a failed
+// write 101.
+class BinaryFile {
+ public:
+  static BinaryFile OpenForReading(FileSystem& fs, const std::string& path);
+  static BinaryFile Create(FileSystem& fs, const std::string& path);
+
+  BinaryFile(BinaryFile&&) noexcept;
+  BinaryFile& operator=(BinaryFile&&) noexcept;
+  ~BinaryFile();  // closes without reporting; call Close() to check
+
+  uint8_t ReadByte();
+  void Read(uint8_t* data, size_t size);
+  size_t ReadUpTo(uint8_t* data, size_t size);
+  void Skip(size_t size);
+
+  void WriteByte(uint8_t byte);
+  void Write(const uint8_t* data, size_t size);
+  void Write(std::string_view bytes);
+
+  void Seek(int64_t position);
+  int64_t Position() const { return position_; }
+  int64_t Size();
+  bool AtEnd();
+
+  void Close();
+  bool IsOpen() const { return handle_ != nullptr; }
+  const std::string& name() const { return name_; }
+
+ private:
+  BinaryFile(std::unique_ptr<FileHandle> handle, std::string name);
+  void FlushWrites();
+  void DropReadAhead();
+  bool FillReadAhead();
+  void RequireOpen(const char* operation) const;
+
+  std::unique_ptr<FileHandle> handle_;
+  std::string name_;
+  int64_t position_ = 0;        // logical position
+  int64_t handlePosition_ = 0;  // where the handle stands
+  std::vector<uint8_t> readAhead_;
+  size_t readIndex_ = 0;
+  std::vector<uint8_t> pendingWrites_;
+};
+
+}  // namespace vortan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vortan {
+
+// An open file of the operating system, unbuffered. Every failure throws
+// IoError with the file's name.
+class FileHandle {
+ public:
+  virtual ~FileHandle() = default;
+  // Reads up to size bytes; returns how many were read (0 at the end).
+  virtual size_t Read(uint8_t* data, size_t size) = 0;
+  // Writes all bytes or throws (101 when the disk is full).
+  virtual void Write(const uint8_t* data, size_t size) = 0;
+  virtual void Seek(int64_t position) = 0;
+  virtual int64_t Size() = 0;
+  virtual void Close() = 0;
+};
+
+enum class OpenMode {
+  kRead,    // existing file, read only
+  kCreate,  // new or truncated file, read and write
+};
+
+// The files a run touches are reached only through this interface, so tests
+// can put a file system with injected faults in place of the real one.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Throws IoError: 2 file not found, 3 path not found, 4 too many open
+  // files, 5 access denied.
+  virtual std::unique_ptr<FileHandle> Open(const std::string& path,
+                                           OpenMode mode) = 0;
+  virtual void Remove(const std::string& path) = 0;
+  // Names of the entries of a directory ("" is the current one); empty when
+  // it cannot be listed.
+  virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;
+};
+
+// The operating system's files.
+FileSystem& RealFileSystem();
+
+// On a case-sensitive file system, finds the existing file that differs from
+// path only in the case of its last caseFreeLength characters (all of the
+// file name when caseFreeLength is npos). Returns path itself when it exists
+// or when nothing matches, so that opening it reports the usual error.
+std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
+                             size_t caseFreeLength);
+
+}  // namespace vortan

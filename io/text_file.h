@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "io/binary_file.h"
+
+namespace vortan {
+
+// A text file whose lines end with a carriage return and a line feed.
+class TextFile {
+ public:
+  static TextFile OpenForReading(FileSystem& fs, const std::string& path);
+  static TextFile Create(FileSystem& fs, const std::string& path);
+
+  void Write(std::string_view text) { file_.Write(text); }
+  void WriteLine(std::string_view text);
+  // The next line without its line end, cut to maxLength characters (the
+  // rest of a longer line is dropped); nullopt at the end of the file.
+  std::optional<std::string> ReadLine(size_t maxLength = 255);
+
+  void Close() { file_.Close(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& name() const { return file_.name(); }
+
+ private:
+  explicit TextFile(BinaryFile file) : file_(std::move(file)) {}
+  BinaryFile file_;
+};
+
+}  // namespace vortan

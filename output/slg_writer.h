@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "io/text_file.h"
+#include "track/track.h"
+
+namespace vortan {
+
+// The five header lines of the SLG text form.
+void WriteSlgHeader(TextFile& file);
+
+// Appends the track's block: one line per element with its absolute time,
+// then "@END" and an empty line.
+void WriteText(const Track& track, int32_t startTime, TextFile& file);
+
+}  // namespace vortan

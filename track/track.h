@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "io/progress_console.h"
+#include "track/track_event.h"
+
+namespace vortan {
+
+// One output track in memory: a doubly linked list of events between a head
+// and an end sentinel, in non-decreasing absolute time. A Track is itself an
+// event (kind kTrack), so it can be nested in another track's list; it owns
+// every event of its list, nested tracks included.
+class Track : public TrackEvent {
+ public:
+  explicit Track(int32_t delta = 0);
+  ~Track() override;  // Done: destroys every element, then the sentinels
+
+  TrackEvent* head() const { return head_; }
+  TrackEvent* end() const { return end_; }
+
+  // Links the event directly before the end sentinel; its delta is kept.
+  void Append(std::unique_ptr<TrackEvent> event);
+  void AppendAt(int32_t delta, std::unique_ptr<TrackEvent> event);
+
+  void AddTrackNumber(int32_t delta, uint8_t number);
+  void AddChannel(int32_t delta, uint8_t channel);
+  void AddText(int32_t delta, const std::string& text);
+  void AddTempo(int32_t delta, uint8_t beatsPerMinute);
+  void AddTimeSignature(int32_t delta, uint8_t numerator, uint8_t denominator);
+  void AddNote(int32_t delta, int32_t duration, uint8_t note,
+               uint8_t sourceNote, uint8_t velocity);
+  void AddControl(int32_t delta, uint8_t controller, uint8_t value);
+  void AddProgram(int32_t delta, uint8_t program);
+  void AddPitchBend(int32_t delta, uint16_t value);
+
+  // Turns a note with duration into a note-on and a note-off linked at the
+  // note's end, before every element at that time.
+  void SplitNote(NoteEvent* note);
+
+  // A new track with copies of the notes, control changes, program changes,
+  // pitch bends and (recursively) nested tracks, with the same deltas.
+  std::unique_ptr<Track> Copy() const;
+  // Shortens notes that sound past length and destroys every element at
+  // length or later. length is 1 or more.
+  void TruncateAt(int32_t length);
+
+  // Take a linked event out of the list and give it back to the caller.
+  // Unlink keeps every delta; Remove adds the event's delta to its successor.
+  std::unique_ptr<TrackEvent> Unlink(TrackEvent* event);
+  std::unique_ptr<TrackEvent> Remove(TrackEvent* event);
+
+  // Moves the contents of every nested track into this list at their
+  // absolute times and destroys the emptied nested tracks, writing one "."
+  // to the console for each.
+  void Flatten(ProgressConsole& console);
+
+  // Links the event at absolute time (0 or more), after every element whose
+  // time is less than or equal to it.
+  void InsertAt(int32_t time, std::unique_ptr<TrackEvent> event);
+  void InsertNoteAt(int32_t time, int32_t duration, uint8_t note,
+                    uint8_t sourceNote, uint8_t velocity);
+  void InsertControlAt(int32_t time, uint8_t controller, uint8_t value);
+  void InsertProgramAt(int32_t time, uint8_t program);
+  void InsertPitchBendAt(int32_t time, uint16_t value);
+
+  // Moves every note that sounds after chordTime onto the chord, splitting a
+  // note that sounds across chordTime. mappingKind: 0 drums (nothing
+  // changes), 1 chord parts, 2 bass part.
+  void MapChordNotes(int32_t chordTime, uint8_t mappingKind, uint8_t root,
+                     uint8_t chordType, uint8_t onBass);
+
+ private:
+  TrackEvent* head_;
+  TrackEvent* end_;
+};
+
+}  // namespace vortan

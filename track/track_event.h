@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+// Event kinds. For channel messages the low byte is the MIDI status nibble;
+// for meta events the high byte is the meta type and the low byte the fixed
+// data length. kNote is the note-with-duration form that exists only in
+// memory; the MIDI writer splits it into kNoteOn and kNoteOff.
+enum class EventKind : uint16_t {
+  kEnd = 0x2F00,
+  kHead = 0x2F01,
+  kChannel = 0x2F02,
+  kTrackNumber = 0x2F03,
+  kNoteOff = 0x80,
+  kNote = 0x8F,
+  kNoteOn = 0x90,
+  kControl = 0xB0,
+  kProgram = 0xC0,
+  kPitchBend = 0xE0,
+  kText = 0x100,
+  kTempo = 0x5103,
+  kTimeSignature = 0x5804,
+  kTrack = 0xFF00,
+};
+
+// One timed element of a track's doubly linked list. delta is the distance
+// in ticks (96 per quarter note) from the previous element. Destroying a
+// linked event unlinks it and adds its delta to its successor, so every later
+// event keeps its absolute time.
+struct TrackEvent {
+  TrackEvent(int32_t delta, int32_t duration, EventKind kind)
+      : delta(delta), duration(duration), kind(kind) {}
+  TrackEvent(const TrackEvent&) = delete;
+  TrackEvent& operator=(const TrackEvent&) = delete;
+  virtual ~TrackEvent();
+
+  int32_t delta;
+  int32_t duration;  // notes only
+  EventKind kind;
+  TrackEvent* next = nullptr;
+  TrackEvent* prev = nullptr;
+};
+
+struct TrackNumberEvent : TrackEvent {
+  TrackNumberEvent(int32_t delta, uint8_t number)
+      : TrackEvent(delta, 0, EventKind::kTrackNumber), number(number) {}
+  uint8_t number;
+};
+
+// Channel of the channel messages that follow, 1-based.
+struct ChannelEvent : TrackEvent {
+  ChannelEvent(int32_t delta, uint8_t channel)
+      : TrackEvent(delta, 0, EventKind::kChannel), channel(channel) {}
+  uint8_t channel;
+};
+
+struct NoteOffEvent : TrackEvent {
+  NoteOffEvent(int32_t delta, uint8_t note)
+      : TrackEvent(delta, 0, EventKind::kNoteOff), note(note) {}
+  uint8_t note;
+};
+
+// A note with its duration (kind kNote), or after splitting a note-on
+// (kind kNoteOn). sourceNote is the note number before chord mapping first
+// touched it, 255 while unset.
+struct NoteEvent : TrackEvent {
+  NoteEvent(int32_t delta, int32_t duration, uint8_t note, uint8_t sourceNote,
+            uint8_t velocity)
+      : TrackEvent(delta, duration, EventKind::kNote),
+        note(note),
+        velocity(velocity),
+        sourceNote(sourceNote) {}
+  uint8_t note;
+  uint8_t velocity;
+  uint8_t sourceNote;
+};
+
+struct ControlEvent : TrackEvent {
+  ControlEvent(int32_t delta, uint8_t controller, uint8_t value)
+      : TrackEvent(delta, 0, EventKind::kControl),
+        controller(controller),
+        value(value) {}
+  uint8_t controller;
+  uint8_t value;
+};
+
+struct ProgramEvent : TrackEvent {
+  ProgramEvent(int32_t delta, uint8_t program)
+      : TrackEvent(delta, 0, EventKind::kProgram), program(program) {}
+  uint8_t program;
+};
+
+// Low byte: first MIDI data byte; high byte: second. 0x4000 is the centre.
+struct PitchBendEvent : TrackEvent {
+  PitchBendEvent(int32_t delta, uint16_t value)
+      : TrackEvent(delta, 0, EventKind::kPitchBend), value(value) {}
+  uint16_t value;
+};
+
+// Text meta event; the text is cut to 255 characters.
+struct TextEvent : TrackEvent {
+  TextEvent(int32_t delta, std::string text);
+  std::string text;
+};
+
+// Set-tempo meta event: 60000000 / beatsPerMinute, rounded to the nearest
+// integer. Callers never make one for 0 beats per minute.
+struct TempoEvent : TrackEvent {
+  TempoEvent(int32_t delta, uint8_t beatsPerMinute);
+  int32_t microsecondsPerQuarter;
+};
+
+// Time-signature meta event. denominatorPower is the number of halvings of
+// the denominator while it is greater than 1; 255 for clocksPerClick or
+// thirtySecondsPerQuarter stands for 24 and 8.
+struct TimeSignatureEvent : TrackEvent {
+  TimeSignatureEvent(int32_t delta, uint8_t numerator, uint8_t denominator,
+                     uint8_t clocksPerClick, uint8_t thirtySecondsPerQuarter);
+  uint8_t numerator;
+  uint8_t denominatorPower;
+  uint8_t clocksPerClick;
+  uint8_t thirtySecondsPerQuarter;
+};
+
+}  // namespace vortan
