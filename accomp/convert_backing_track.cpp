@@ -1,16 +1,32 @@
 #include "accomp/convert_backing_track.h"
 
-#include "io/vortan_error.h"
+#include "accomp/accompaniment_renderer.h"
+#include "accomp/backing_conductor_track.h"
+#include "accomp/measure_table.h"
+#include "accomp/pattern_library.h"
 
 namespace vortan {
 
-// Placeholder until the accompaniment is built: a song with a backing track
-// ends with a clear error rather than a wrong file.
-void ConvertBackingTrack(RunState& run, TextFile&, TextFile&, BinaryFile&,
-                         BinaryFile&) {
-  throw VortanError(kGeneralFailure,
-                    run.FileName(".EX") +
-                        ": songs with a backing track are not supported yet");
+void ConvertBackingTrack(RunState& run, TextFile& textResult,
+                         TextFile& trackText, BinaryFile& midiResult,
+                         BinaryFile& trackData) {
+  PatternLibrary library = OpenPatternLibraries(run);
+
+  run.console.Write("Backing Track ..Reading..");
+  MeasureTable table = InitMeasureTable(run, library);
+  run.console.WriteLine(" End");
+
+  run.console.Write("Track1(Tempo) Convert");
+  WriteBackingConductorTrack(run, table, library, textResult, midiResult);
+  run.console.WriteLine(" End");
+
+  run.console.WriteLine("Track6,7,8,9(CH 5,6,7,10) Convert");
+  run.console.Write("Pattern Reading");
+  RenderAccompaniment(run, table, library, trackText, trackData);
+  run.console.WriteLine("Complete!");
+
+  table = MeasureTable();
+  ClosePatternLibraries(library);
 }
 
 }  // namespace vortan

@@ -65,6 +65,12 @@ class Track : public TrackEvent {
   void InsertControlAt(int32_t time, uint8_t controller, uint8_t value);
   void InsertProgramAt(int32_t time, uint8_t program);
   void InsertPitchBendAt(int32_t time, uint16_t value);
+  // InsertAt that scans forward from `from`, an element of this list whose
+  // absolute time is fromTime, instead of from the head: the same place as
+  // long as fromTime <= time (otherwise the scan starts at the head).
+  // Returns the linked event.
+  TrackEvent* InsertAtFrom(TrackEvent* from, int32_t fromTime, int32_t time,
+                           std::unique_ptr<TrackEvent> event);
 
   // Moves every note that sounds after chordTime onto the chord, splitting a
   // note that sounds across chordTime. mappingKind: 0 drums (nothing

@@ -1,0 +1,227 @@
+#include "accomp/accompaniment_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "accomp/play_chords.h"
+#include "convert/song_track_decoder.h"
+#include "io/vortan_error.h"
+#include "output/midi_writer.h"
+#include "output/slg_writer.h"
+#include "track/chord_changes.h"
+#include "track/track.h"
+
+namespace vortan {
+namespace {
+
+constexpr int kPartCount = 4;
+
+struct PartSetting {
+  uint8_t trackNumber;
+  uint8_t channel;      // 1-based
+  uint8_t mappingKind;  // 1 chord part, 2 bass part, 0 drums: never mapped
+};
+constexpr PartSetting kParts[kPartCount] = {
+    {6, 5, 1}, {7, 6, 1}, {8, 7, 2}, {9, 10, 0}};
+
+// Offsets within a pattern record.
+constexpr int kPartOffsetsAt = 11;
+constexpr int kEventDataAt = 23;
+// Part offsets count from the pattern's dump head, whose event data begins
+// at 40; a first byte of 254 marks a part the pattern does not have.
+constexpr int kDumpEventDataAt = 40;
+constexpr uint8_t kAbsentPart = 254;
+
+// Decoded parts held for reuse, in events; past this the held ones are
+// dropped and read again when needed.
+constexpr int64_t kMaxHeldPartEvents = 1'000'000;
+
+uint8_t DataByte(int value) { return static_cast<uint8_t>(std::min(value, 127)); }
+
+int64_t CountEvents(const Track& track) {
+  int64_t count = 0;
+  for (const TrackEvent* e = track.head()->next; e != track.end(); e = e->next)
+    ++count;
+  return count;
+}
+
+// The four parts of one pattern of the library, decoded.
+struct PatternParts {
+  std::array<bool, kPartCount> present{};
+  std::array<uint8_t, kPartCount> programs{};
+  std::array<Track, kPartCount> tracks;
+  int64_t eventCount = 0;
+};
+
+std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
+                                               uint8_t section,
+                                               uint8_t pattern) {
+  auto parts = std::make_unique<PatternParts>();
+  int64_t recordOffset = library.Entry(section, pattern).recordOffset;
+  BinaryFile& file = library.File(section);
+  uint8_t offsets[2 * kPartCount];
+  file.Seek(recordOffset + kPartOffsetsAt);
+  file.Read(offsets, sizeof offsets);
+  // The program bytes follow, one for each present part in part order.
+  std::array<int64_t, kPartCount> starts{};
+  for (int r = 0; r < kPartCount; ++r) {
+    if (offsets[2 * r] == kAbsentPart) continue;
+    uint16_t offset = static_cast<uint16_t>(offsets[2 * r] << 8 |
+                                            offsets[2 * r + 1]);
+    starts[r] = recordOffset + kEventDataAt +
+                static_cast<uint16_t>(offset - kDumpEventDataAt);
+    parts->present[r] = true;
+    parts->programs[r] = DataByte(file.ReadByte());
+  }
+  for (int r = 0; r < kPartCount; ++r) {
+    if (!parts->present[r]) continue;
+    DecodeTrackData(file, starts[r], parts->tracks[r]);
+    parts->eventCount += CountEvents(parts->tracks[r]);
+  }
+  return parts;
+}
+
+// Decoded patterns by section and pattern number, each read once.
+class PatternCache {
+ public:
+  explicit PatternCache(PatternLibrary& library) : library_(library) {}
+
+  const PatternParts& Get(uint8_t section, uint8_t pattern) {
+    int key = section * kPatternsPerLibrary + pattern;
+    auto found = held_.find(key);
+    if (found != held_.end()) return *found->second;
+    std::unique_ptr<PatternParts> parts =
+        ReadPatternParts(library_, section, pattern);
+    if (heldEvents_ + parts->eventCount > kMaxHeldPartEvents) {
+      held_.clear();
+      heldEvents_ = 0;
+    }
+    heldEvents_ += parts->eventCount;
+    return *(held_[key] = std::move(parts));
+  }
+
+ private:
+  PatternLibrary& library_;
+  std::map<int, std::unique_ptr<PatternParts>> held_;
+  int64_t heldEvents_ = 0;
+};
+
+// The part as it sounds in a play of length ticks: the same as Track::Copy
+// followed by Track::TruncateAt(length), without copying what the cut
+// would destroy.
+std::unique_ptr<Track> CopyUpTo(const Track& part, int32_t length) {
+  auto copy = std::make_unique<Track>();
+  int32_t time = 0;
+  for (const TrackEvent* e = part.head()->next; e != part.end(); e = e->next) {
+    switch (e->kind) {
+      case EventKind::kNote:
+      case EventKind::kControl:
+      case EventKind::kProgram:
+      case EventKind::kPitchBend:
+        break;
+      default:
+        continue;  // not copied, nor is its delta
+    }
+    time += e->delta;
+    if (time >= length) break;
+    if (e->kind == EventKind::kNote) {
+      auto note = static_cast<const NoteEvent*>(e);
+      int32_t duration = std::min(note->duration, length - time);
+      copy->AddNote(e->delta, duration, note->note, note->sourceNote,
+                    note->velocity);
+    } else if (e->kind == EventKind::kControl) {
+      auto control = static_cast<const ControlEvent*>(e);
+      copy->AddControl(e->delta, control->controller, control->value);
+    } else if (e->kind == EventKind::kProgram) {
+      copy->AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
+    } else {
+      copy->AddPitchBend(e->delta,
+                         static_cast<const PitchBendEvent*>(e)->value);
+    }
+  }
+  return copy;
+}
+
+}  // namespace
+
+void RenderAccompaniment(RunState& run, const MeasureTable& table,
+                         PatternLibrary& library, TextFile& text,
+                         BinaryFile& data) {
+  std::array<std::unique_ptr<Track>, kPartCount> tracks;
+  std::array<int32_t, kPartCount> pending{};
+  for (int r = 0; r < kPartCount; ++r) {
+    tracks[r] = std::make_unique<Track>();
+    tracks[r]->AddTrackNumber(0, kParts[r].trackNumber);
+    tracks[r]->AddChannel(0, kParts[r].channel);
+    tracks[r]->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
+    tracks[r]->AddControl(0, 10, DataByte(run.songHeader.PartPan(r + 1) * 8));
+  }
+  int64_t events = 0;
+  auto count = [&](int64_t added) {
+    events += added;
+    if (events > kMaxAccompanimentEvents)
+      throw VortanError(kGeneralFailure,
+                        run.FileName(".EX") +
+                            ": the accompaniment would need more than " +
+                            std::to_string(kMaxAccompanimentEvents) +
+                            " events; the song is too long to convert");
+  };
+
+  PatternCache cache(library);
+  int m = 1;
+  while (m <= table.count()) {
+    run.console.Write(".");
+    const MeasureRecord& start = table.Measure(m);
+    int32_t measureLength = MeasureLength(start);
+    const PatternParts* parts =
+        library.HasPattern(start.section, start.pattern)
+            ? &cache.Get(start.section, start.pattern)
+            : nullptr;
+    for (int r = 0; parts && r < kPartCount; ++r) {
+      if (!parts->present[r]) continue;
+      tracks[r]->AddProgram(pending[r], parts->programs[r]);
+      pending[r] = 0;
+      count(1);
+    }
+
+    // The plays of this pattern start: up to the next measure that names a
+    // pattern or section, each play up to the next bar index 0.
+    int g = m;
+    while (g <= table.count() && (g == m || table.Measure(g).NamesNothing())) {
+      int n = 1;
+      while (g + n <= table.count() && table.Measure(g + n).barIndex != 0) ++n;
+      int32_t span = n * measureLength;
+      if (parts) {
+        std::vector<ChordChange> changes = ChordChangesInEffect(
+            PlayChordCalls(table, g, n, measureLength));
+        for (int r = 0; r < kPartCount; ++r) {
+          std::unique_ptr<Track> play = CopyUpTo(parts->tracks[r], span);
+          if (kParts[r].mappingKind != 0 && !changes.empty())
+            MapChordChanges(*play, changes, kParts[r].mappingKind);
+          count(CountEvents(*play));
+          tracks[r]->AppendAt(pending[r], std::move(play));
+          pending[r] = 0;
+        }
+      }
+      for (int32_t& delta : pending) delta += span;
+      g += n;
+    }
+    m = g;
+  }
+  run.console.Write("\n");
+
+  for (int r = 0; r < kPartCount; ++r) {
+    run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
+    tracks[r]->Flatten(run.console);
+    run.console.Write("[Writing");
+    WriteText(*tracks[r], run.startTime, text);
+    WriteMidi(*tracks[r], run.startTime, data);
+    run.console.WriteLine("]End");
+    tracks[r].reset();
+  }
+}
+
+}  // namespace vortan

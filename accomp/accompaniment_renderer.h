@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "accomp/measure_table.h"
+#include "accomp/pattern_library.h"
+#include "convert/run_state.h"
+#include "io/binary_file.h"
+#include "io/text_file.h"
+
+namespace vortan {
+
+// The accompaniment tracks never hold more events than this together; a
+// song that needs more is refused with a clear error rather than filling
+// the memory.
+constexpr int64_t kMaxAccompanimentEvents = 4'000'000;
+
+// Plays the patterns of the measure table into tracks 6 to 9 (channels 5,
+// 6, 7, 10) and appends their text to text and their MTrk chunks to data.
+// Progress: one "." per pattern start, the line end, then a line per track.
+void RenderAccompaniment(RunState& run, const MeasureTable& table,
+                         PatternLibrary& library, TextFile& text,
+                         BinaryFile& data);
+
+}  // namespace vortan

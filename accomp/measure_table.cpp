@@ -1,0 +1,181 @@
+#include "accomp/measure_table.h"
+
+#include <cmath>
+#include <optional>
+
+#include "accomp/song_warning.h"
+
+namespace vortan {
+namespace {
+
+// A gradual tempo change under way during the resolution pass.
+class TempoRamp {
+ public:
+  explicit TempoRamp(uint8_t songTempo) : songTempo_(songTempo) {}
+
+  // One beat: the ramp steps on (stored into slot when the beat has one),
+  // then a change that starts at the slot replaces it.
+  void Beat(TempoSlot* slot) {
+    if (underWay_) {
+      if (--beatsLeft_ == 0) {
+        underWay_ = false;
+        Store(slot, target_);
+      } else {
+        value_ += step_;
+        Store(slot, std::lround(value_));
+      }
+    }
+    if (slot && slot->tempoChange != 0) {
+      value_ = songTempo_;
+      target_ = songTempo_ + slot->tempoChange;
+      step_ = slot->tempoChange / (slot->rampSteps + 1.0);
+      value_ += step_;
+      Store(slot, std::lround(value_));
+      beatsLeft_ = slot->rampSteps;
+      underWay_ = beatsLeft_ > 0;
+    }
+  }
+
+ private:
+  // Only the low 8 bits of a tempo are kept.
+  static void Store(TempoSlot* slot, long tempo) {
+    if (slot) slot->tempo = static_cast<uint8_t>(tempo);
+  }
+
+  uint8_t songTempo_;
+  bool underWay_ = false;
+  uint8_t beatsLeft_ = 0;
+  double value_ = 0;
+  double step_ = 0;
+  int target_ = 0;
+};
+
+void CopyChord(const ChordSlot& from, ChordSlot& to) {
+  to.root = from.root;
+  to.chordType = from.chordType;
+  to.bass = from.bass;
+}
+
+uint8_t LastBarIndex(PatternLibrary& library, uint8_t section,
+                     uint8_t pattern) {
+  return library.ReadHeader(section, pattern).value_or(PatternHeader())
+      .lastBarIndex;
+}
+
+}  // namespace
+
+MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run) {
+  MeasureTable table;
+  table.measures.reserve(kMaxTableMeasures);
+  // Final table position of every decoded measure that starts a repeat.
+  std::vector<int> startPositions(backing.count + 1, 0);
+  auto full = [&] {
+    if (table.count() < kMaxTableMeasures) return false;
+    WarnAboutSong(run, "repeats make the song longer than 9999 measures; "
+                       "it is cut after measure 9999");
+    return true;
+  };
+  for (int i = 1; i <= backing.count; ++i) {
+    const RepeatMark& mark = backing.Repeat(i);
+    // A start on measure i itself repeats an empty block.
+    if (mark.startMeasure > 0 && mark.startMeasure < i) {
+      int start = startPositions[mark.startMeasure];
+      int blockEnd = table.count();
+      for (int pass = 0; pass < mark.repeatCount; ++pass) {
+        for (int position = start; position <= blockEnd; ++position) {
+          if (full()) return table;
+          table.measures.push_back(table.Measure(position));
+        }
+      }
+    }
+    if (full()) return table;
+    table.measures.push_back(backing.Measure(i));
+    if (mark.tablePosition == 0) startPositions[i] = table.count();
+  }
+  return table;
+}
+
+void Resolve(MeasureTable& table, PatternLibrary& library) {
+  if (table.count() == 0) return;
+  TempoRamp ramp(table.Measure(1).Tempo(1)->tempo);
+  uint8_t currentPattern = kNone;
+  uint8_t currentSection = kNone;
+  uint8_t lastPattern = kNone;
+  uint8_t lastSection = kNone;
+  uint8_t bar = 0;
+  uint8_t patternLength = 0;
+  std::optional<ChordSlot> lastChord;
+
+  for (int i = 1; i <= table.count(); ++i) {
+    MeasureRecord& m = table.Measure(i);
+
+    // Pattern and section.
+    if (m.NamesNothing()) {
+      m.barIndex = bar;
+      // The first measure after a section transition names the new section.
+      if ((lastPattern != currentPattern && lastPattern != kNone) ||
+          (lastSection != currentSection && lastSection != kNone)) {
+        m.pattern = lastPattern = currentPattern;
+        m.section = lastSection = currentSection;
+      }
+    } else {
+      bar = 0;
+      if (m.pattern == kNone) m.pattern = currentPattern;
+      else currentPattern = m.pattern;
+      if (m.section == kNone) m.section = currentSection;
+      else currentSection = m.section;
+      lastPattern = m.pattern;
+      lastSection = m.section;
+      PatternHeader header = library.ReadHeader(currentSection, currentPattern)
+                                 .value_or(PatternHeader());
+      m.numerator = header.numerator;
+      m.denominator = header.denominator;
+      patternLength = header.lastBarIndex;
+    }
+
+    // Bar count; at the end of a pass Intro and Fill2 lead to Normal,
+    // Fill1 to Vari, the other sections play their pattern again.
+    if (++bar > patternLength) {
+      bar = 0;
+      uint8_t next = currentSection;
+      if (currentSection == kIntro || currentSection == kFill2) next = kNormal;
+      if (currentSection == kFill1) next = kVari;
+      if (next != currentSection) {
+        currentSection = next;
+        patternLength = LastBarIndex(library, currentSection, currentPattern);
+      }
+    }
+
+    // Every pass begins with a chord, the last one met before it.
+    if (m.barIndex == 0 && m.Chord(1)->root == kNone && lastChord)
+      CopyChord(*lastChord, *m.Chord(1));
+
+    for (int k = 1; k <= m.beatCount; ++k) {
+      ramp.Beat(m.Tempo(2 * k - 1));
+      ChordSlot* chord = m.Chord(2 * k - 1);
+      if (!chord || chord->root == kNone) continue;
+      lastChord = *chord;
+      if (chord->anticipated != 1) continue;
+      ChordSlot* before = nullptr;
+      if (k > 1) {
+        before = m.Chord(2 * k - 2);
+      } else if (i > 1) {
+        MeasureRecord& previous = table.Measure(i - 1);
+        before = previous.Chord(previous.eighthCount);
+      }
+      if (before) CopyChord(*chord, *before);
+    }
+  }
+}
+
+MeasureTable InitMeasureTable(RunState& run, PatternLibrary& library) {
+  MeasureTable table;
+  {
+    BackingTrack backing = DecodeBackingTrack(run, library);
+    table = ExpandRepeats(backing, run);
+  }
+  Resolve(table, library);
+  return table;
+}
+
+}  // namespace vortan

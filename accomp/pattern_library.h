@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "convert/run_state.h"
+#include "io/binary_file.h"
+
+namespace vortan {
+
+// Section kinds 0 Intro, 1 Normal, 2 Vari, 3 Fill1, 4 Fill2, 5 Ending,
+// 6 User; each has a pattern library file named after it.
+constexpr int kSectionKindCount = 7;
+constexpr uint8_t kIntro = 0;
+constexpr uint8_t kNormal = 1;
+constexpr uint8_t kVari = 2;
+constexpr uint8_t kFill1 = 3;
+constexpr uint8_t kFill2 = 4;
+constexpr uint8_t kEnding = 5;
+constexpr uint8_t kUser = 6;
+
+constexpr int kPatternsPerLibrary = 100;
+constexpr int kIndexEntrySize = 6;
+constexpr int kIndexSize = kPatternsPerLibrary * kIndexEntrySize;
+
+// "Intro" ... "User"; "" for a kind above 6.
+const char* SectionName(uint8_t sectionKind);
+
+// Where a pattern record lies in its library file. recordLength 0 means
+// the pattern number holds no pattern.
+struct IndexEntry {
+  int32_t recordOffset = -1;
+  uint16_t recordLength = 0;
+};
+
+// The first three bytes of a pattern record.
+struct PatternHeader {
+  uint8_t numerator = 4;
+  uint8_t denominator = 4;
+  uint8_t lastBarIndex = 0;  // the pattern spans lastBarIndex + 1 measures
+};
+
+// The seven section libraries of a run with their pattern indexes. Lookups
+// with a section kind above 6 or a pattern number above 99 find nothing.
+// What a record holds never changes during a run, so the header and name
+// of each pattern are read once and remembered.
+class PatternLibrary {
+ public:
+  PatternLibrary() = default;
+  PatternLibrary(PatternLibrary&&) = default;
+  PatternLibrary& operator=(PatternLibrary&&) = default;
+
+  IndexEntry Entry(uint8_t section, uint8_t pattern) const;
+  // The pattern is there for the measure table and the renderer.
+  bool HasPattern(uint8_t section, uint8_t pattern) const {
+    return Entry(section, pattern).recordLength != 0;
+  }
+  // The file of a section that is open; only asked for present patterns.
+  BinaryFile& File(uint8_t section);
+
+  // The header of a present pattern, read as 4/4 when its numerator or
+  // denominator is 0; nullopt when the pattern is absent.
+  std::optional<PatternHeader> ReadHeader(uint8_t section, uint8_t pattern);
+  // The 8 characters of a present pattern's name.
+  const std::string& ReadName(uint8_t section, uint8_t pattern);
+
+ private:
+  friend PatternLibrary OpenPatternLibraries(RunState& run);
+  friend void ClosePatternLibraries(PatternLibrary& library);
+
+  static int Key(uint8_t section, uint8_t pattern) {
+    return section * kPatternsPerLibrary + pattern;
+  }
+
+  std::array<std::optional<BinaryFile>, kSectionKindCount> files_;
+  std::array<IndexEntry, kSectionKindCount * kPatternsPerLibrary> index_;
+  std::array<std::optional<PatternHeader>,
+             kSectionKindCount * kPatternsPerLibrary>
+      headers_;
+  std::array<std::optional<std::string>,
+             kSectionKindCount * kPatternsPerLibrary>
+      names_;
+};
+
+// Opens the seven files (whatever the case of their letters) in
+// run.libraryDirectory and reads their indexes. A file that cannot be
+// opened gives the progress line "Pattern[" name "] Not Exist!" and leaves
+// its section without patterns. An index cut short throws IoError 100.
+PatternLibrary OpenPatternLibraries(RunState& run);
+
+// Closes every open file; a failed close throws.
+void ClosePatternLibraries(PatternLibrary& library);
+
+}  // namespace vortan

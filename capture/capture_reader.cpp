@@ -1,0 +1,42 @@
+#include "capture/capture_reader.h"
+
+#include <array>
+
+#include "capture/data_blocks.h"
+#include "capture/hex_byte.h"
+
+namespace vortan {
+namespace {
+constexpr size_t kCaptureHeaderSize = 16;
+constexpr uint8_t kSongCaptureKind = 'Q';
+constexpr size_t kSkippedAfterSongHeader = 6;
+constexpr size_t kTempoOffset = 33;
+}  // namespace
+
+bool CheckCaptureHeader(BinaryFile& capture) {
+  std::array<uint8_t, kCaptureHeaderSize> header;
+  size_t got = capture.ReadUpTo(header.data(), header.size());
+  return got == header.size() && header[15] == kSongCaptureKind;
+}
+
+SongHeader ReadSongHeader(BinaryFile& capture) {
+  SongHeader header;
+  capture.Read(header.bytes.data(), header.bytes.size());
+  header.bytes[kTempoOffset] =
+      HexByte(static_cast<char>(header.bytes[kTempoOffset]),
+              static_cast<char>(header.bytes[kTempoOffset + 1]));
+  return header;
+}
+
+BinaryFile DecodeCaptureBlocks(BinaryFile& capture, FileSystem& fs,
+                               const std::string& songImageName) {
+  BinaryFile songImage = BinaryFile::Create(fs, songImageName);
+  capture.Skip(kSkippedAfterSongHeader);
+  ReadDataBlocks(capture, [&songImage](const BlockPayload& payload) {
+    songImage.Write(payload.data(), payload.size());
+  });
+  songImage.Seek(0);
+  return songImage;
+}
+
+}  // namespace vortan

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "capture/song_header.h"
+#include "io/binary_file.h"
+#include "io/file_system.h"
+
+namespace vortan {
+
+// Reads up to 16 bytes from the start of the capture. True exactly when all
+// 16 were there and the kind letter at offset 15 is "Q" (a song capture);
+// the capture then stands at offset 16. A shorter capture answers false
+// without a read failure.
+bool CheckCaptureHeader(BinaryFile& capture);
+
+// Reads the 40-byte song header that follows the capture header and decodes
+// the tempo in place: byte 33 becomes HexByte of the characters at 33 and 34
+// (byte 34 keeps its character). A capture cut short is a read failure (100).
+SongHeader ReadSongHeader(BinaryFile& capture);
+
+// Creates the song image songImageName (truncating an old file), skips the
+// six bytes after the song header and appends the decoded payload of every
+// data block, 256 bytes per block. Returns the song image open and
+// positioned at its first byte. A block cut short or a missing closing byte
+// after the last block is a read failure (100).
+BinaryFile DecodeCaptureBlocks(BinaryFile& capture, FileSystem& fs,
+                               const std::string& songImageName);
+
+}  // namespace vortan

@@ -1,0 +1,73 @@
+#include "convert/conversion_run.h"
+
+#include <array>
+
+#include "accomp/convert_backing_track.h"
+#include "convert/plain_conductor_track.h"
+#include "convert/song_image_splitter.h"
+#include "convert/track_count.h"
+#include "io/text_file.h"
+#include "output/file_headers.h"
+
+namespace vortan {
+namespace {
+
+constexpr int kAccompanimentTracks = 4;
+constexpr size_t kMaxCopiedLine = 255;
+
+// Appends the lines of the temporary track text to the text result, each cut
+// to 255 characters, then deletes the temporary.
+void CopyTrackText(RunState& run, TextFile& trackText, TextFile& textResult) {
+  std::string name = trackText.name();
+  trackText.Close();
+  TextFile lines = TextFile::OpenForReading(run.fs, name);
+  while (std::optional<std::string> line = lines.ReadLine(kMaxCopiedLine))
+    textResult.WriteLine(*line);
+  lines.Close();
+  run.fs.Remove(name);
+}
+
+// Appends the bytes of the temporary track data to the MIDI result, then
+// deletes the temporary.
+void CopyTrackData(RunState& run, BinaryFile& trackData,
+                   BinaryFile& midiResult) {
+  std::array<uint8_t, 255> chunk;
+  trackData.Seek(0);
+  while (size_t got = trackData.ReadUpTo(chunk.data(), chunk.size()))
+    midiResult.Write(chunk.data(), got);
+  trackData.Close();
+  run.fs.Remove(trackData.name());
+}
+
+}  // namespace
+
+void RunConversion(RunState& run, BinaryFile& songImage) {
+  run.backingFlags = {};
+  run.trackCount = 1;
+  BinaryFile trackData = BinaryFile::Create(run.fs, run.FileName(".$MD"));
+  TextFile trackText = TextFile::Create(run.fs, run.FileName(".$SQ"));
+
+  SplitSongImage(run, songImage, trackText, trackData);
+  songImage.Close();
+  run.fs.Remove(songImage.name());
+
+  BinaryFile midiResult = BinaryFile::Create(run.fs, run.FileName(".MID"));
+  TextFile textResult = TextFile::Create(run.fs, run.FileName(".SLG"));
+  if (run.backingFlags[0]) {
+    AddToTrackCount(run, kAccompanimentTracks);
+    WriteFileHeaders(textResult, midiResult,
+                     static_cast<uint16_t>(run.trackCount));
+    ConvertBackingTrack(run, textResult, trackText, midiResult, trackData);
+  } else {
+    WriteFileHeaders(textResult, midiResult,
+                     static_cast<uint16_t>(run.trackCount));
+    WritePlainConductorTrack(run, textResult, midiResult);
+  }
+
+  CopyTrackText(run, trackText, textResult);
+  textResult.Close();
+  CopyTrackData(run, trackData, midiResult);
+  midiResult.Close();
+}
+
+}  // namespace vortan

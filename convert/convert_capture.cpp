@@ -1,0 +1,46 @@
+#include "convert/convert_capture.h"
+
+#include "capture/capture_reader.h"
+#include "convert/conversion_run.h"
+#include "convert/run_state.h"
+#include "io/vortan_error.h"
+
+namespace vortan {
+namespace {
+
+// Letters of ".EX" whose case is free on a case-sensitive file system.
+constexpr size_t kExtensionLength = 3;
+
+}  // namespace
+
+ConversionResult ConvertCapture(const std::string& baseName,
+                                ProgressConsole& console, FileSystem& fs,
+                                const std::string& libraryDirectory) {
+  RunState run(fs, console, baseName);
+  run.libraryDirectory = libraryDirectory;
+
+  std::string captureName =
+      FindIgnoringCase(fs, run.FileName(".EX"), kExtensionLength);
+  std::optional<BinaryFile> capture;
+  try {
+    capture = BinaryFile::OpenForReading(fs, captureName);
+  } catch (const VortanError&) {
+    console.WriteLine("SYSCAP File Not Found!");
+    return ConversionResult::kCaptureNotFound;
+  }
+
+  if (!CheckCaptureHeader(*capture)) {
+    capture->Close();
+    console.Warn(captureName + " is not a song capture");
+    return ConversionResult::kNotSongCapture;
+  }
+  run.songHeader = ReadSongHeader(*capture);
+  BinaryFile songImage =
+      DecodeCaptureBlocks(*capture, fs, run.FileName(".$SG"));
+  capture->Close();
+
+  RunConversion(run, songImage);
+  return ConversionResult::kConverted;
+}
+
+}  // namespace vortan

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "io/progress_console.h"
+
+namespace vortan {
+
+// The progress console of the command-line program: progress pieces go to
+// standard output, each written and flushed at once; warnings are lines on
+// standard error. A failed write to standard output is a write failure
+// (101), like any other output of the run.
+class StdioConsole : public ProgressConsole {
+ public:
+  StdioConsole(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+
+  void Write(std::string_view text) override;
+  void Warn(std::string_view line) override;
+
+  // Ends a progress line left unfinished by a failed run, so that the
+  // error report that follows starts on a line of its own.
+  void FinishLine();
+
+ private:
+  std::FILE* out_;
+  std::FILE* err_;
+  bool lineOpen_ = false;
+};
+
+}  // namespace vortan

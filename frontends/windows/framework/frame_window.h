@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace vortan::framework {
+
+// A main window with a title and a menu bar loaded from the menu resource of
+// that name. The framework hands every menu command to the window by its
+// identifier.
+class FrameWindow {
+ public:
+  FrameWindow(std::string title, std::string menuResource)
+      : title_(std::move(title)), menuResource_(std::move(menuResource)) {}
+  virtual ~FrameWindow() = default;
+
+  const std::string& title() const { return title_; }
+  const std::string& menuResource() const { return menuResource_; }
+
+  // Makes handler the response to the command with identifier id.
+  void RouteCommand(int id, std::function<void()> handler) {
+    commands_[id] = std::move(handler);
+  }
+
+  // Runs the response to command id; false when the window has none.
+  bool Command(int id) {
+    auto found = commands_.find(id);
+    if (found == commands_.end()) return false;
+    found->second();
+    return true;
+  }
+
+  // Called after the user has closed the window.
+  virtual void Closed() {}
+
+ private:
+  std::string title_;
+  std::string menuResource_;
+  std::map<int, std::function<void()>> commands_;
+};
+
+}  // namespace vortan::framework

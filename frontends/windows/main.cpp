@@ -1,0 +1,28 @@
+// VORTANW: the desktop program. Its File > Open command converts a capture
+// chosen in the file-open dialog; the progress appears in a console window.
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "convert/convert_capture.h"
+#include "framework/wx_application.h"
+#include "resources.h"
+#include "vortanw_application.h"
+
+int main(int argc, char** argv) {
+  // VORTANW_CONSOLE_LOG names a file that receives a copy of everything the
+  // console window shows.
+  std::unique_ptr<std::ofstream> mirror;
+  if (const char* log = std::getenv("VORTANW_CONSOLE_LOG"); log && *log) {
+    mirror = std::make_unique<std::ofstream>(log, std::ios::binary);
+  }
+
+  vortan::vortanw::VortanApplication app(
+      [](const std::string& baseName, vortan::ProgressConsole& console) {
+        return vortan::ConvertCapture(baseName, console);
+      },
+      mirror.get());
+  return vortan::framework::RunApplication(
+      app, vortan::vortanw::ResourceText(), argc, argv);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vortan::test {
+
+// What a program run left behind.
+struct ProgramResult {
+  std::string out;       // everything written to standard output
+  std::string err;       // everything written to standard error
+  int exitStatus = -1;   // the exit status; -1 when ended by a signal
+  int signal = 0;        // the signal that ended the program, else 0
+  bool timedOut = false; // killed after the time limit
+
+  // A summary (status, signal, both outputs) for test failure messages.
+  std::string Describe() const;
+};
+
+struct RunOptions {
+  std::string workingDirectory;          // "" = the test's own
+  std::vector<std::string> environment;  // "NAME=value", added or replaced
+  std::string input;                     // standard input ("" = empty)
+  int timeoutSeconds = 60;               // then the program is killed
+};
+
+// Runs the program at path with the arguments (argv[0] is path), without a
+// shell, and waits for it. A program that cannot be started gives exit
+// status 127 and the reason on err.
+ProgramResult RunProgram(const std::string& path,
+                         const std::vector<std::string>& args,
+                         const RunOptions& options);
+ProgramResult RunProgram(const std::string& path,
+                         const std::vector<std::string>& args,
+                         const std::string& workingDirectory = "");
+
+}  // namespace vortan::test

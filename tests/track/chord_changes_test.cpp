@@ -1,0 +1,119 @@
+#include "track/chord_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "list_snapshot.h"
+#include "track/chord_mapping.h"
+
+namespace vortan::test {
+namespace {
+
+using V = std::vector<Element>;
+
+void MapOneByOne(Track& track, const std::vector<ChordChange>& changes,
+                 uint8_t kind) {
+  for (const ChordChange& c : changes) {
+    track.MapChordNotes(c.time, kind, c.root, c.chordType, c.onBass);
+  }
+}
+
+TEST(ChordChangesTest, NoteOfDurationZeroAtTheNextChangeKeepsTheEarlierOne) {
+  Track track;
+  track.AddNote(48, 0, 60, 255, 100);
+  track.AddNote(0, 10, 60, 255, 100);
+  MapChordChanges(track, {{0, 5, 25, kNoOnBass}, {48, 2, 25, kNoOnBass}}, 1);
+  EXPECT_EQ(Elements(track), (V{Note(48, 0, 65, 60), Note(0, 10, 62, 60)}));
+}
+
+TEST(ChordChangesTest, NoteCrossingSeveralChangesIsSplitByEach) {
+  Track track;
+  track.AddProgram(0, 1);
+  track.AddNote(10, 150, 60, 255, 100);
+  track.AddNote(100, 5, 64, 255, 100);
+  MapChordChanges(track,
+                  {{48, 1, 25, kNoOnBass},
+                   {96, 2, 25, kNoOnBass},
+                   {144, 3, 25, kNoOnBass}},
+                  1);
+  EXPECT_EQ(Elements(track),
+            (V{Program(0, 1), Note(10, 38, 60, 60), Note(38, 48, 61, 60),
+               Note(48, 48, 62, 60), Note(14, 5, 66, 64),
+               Note(34, 16, 63, 60)}));
+}
+
+TEST(ChordChangesTest, TimesThatDoNotIncreaseStillMapLikeSingleCalls) {
+  std::vector<ChordChange> changes = {{96, 1, 0, kNoOnBass},
+                                      {48, 4, 6, kNoOnBass},
+                                      {48, 7, 13, kNoOnBass},
+                                      {150, 9, 2, kNoOnBass}};
+  auto build = [](Track& t) {
+    t.AddNote(0, 200, 64, 255, 100);
+    t.AddNote(60, 100, 71, 255, 100);
+    t.AddNote(60, 0, 67, 255, 100);
+  };
+  Track expected, actual;
+  build(expected);
+  build(actual);
+  MapOneByOne(expected, changes, 1);
+  MapChordChanges(actual, changes, 1);
+  EXPECT_EQ(Elements(actual), Elements(expected));
+}
+
+TEST(ChordChangesTest, DrumPartIsLeftAlone) {
+  Track track;
+  track.AddNote(0, 96, 36, 255, 100);
+  MapChordChanges(track, {{48, 3, 0, kNoOnBass}}, 0);
+  EXPECT_EQ(Elements(track), (V{Note(0, 96, 36)}));
+}
+
+// Random tracks (notes of every length, other events in between, many
+// elements sharing a time) mapped change by change and in one pass.
+TEST(ChordChangesTest, OnePassEqualsOneCallPerChangeOnRandomTracks) {
+  std::mt19937 random(20240611);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    Track perChange, onePass;
+    int elements = pick(0, 40);
+    int32_t total = 0;
+    for (int i = 0; i < elements; ++i) {
+      int32_t delta = pick(0, 2) == 0 ? 0 : pick(0, 60);
+      total += delta;
+      int roll = pick(0, 9);
+      for (Track* t : {&perChange, &onePass}) {
+        if (roll < 7) {
+          int duration = pick(0, 3) == 0 ? 0 : pick(1, 250);
+          int source = pick(0, 4) == 0 ? pick(0, 127) : 255;
+          t->AddNote(delta, duration, static_cast<uint8_t>(24 + i * 2),
+                     static_cast<uint8_t>(source), 100);
+        } else if (roll < 9) {
+          t->AddControl(delta, 7, static_cast<uint8_t>(i));
+        } else {
+          t->AddProgram(delta, static_cast<uint8_t>(i));
+        }
+      }
+    }
+    std::vector<ChordChange> changes;
+    int32_t time = pick(0, 3) == 0 ? 0 : pick(0, 40);
+    for (int count = pick(0, 12); count > 0; --count) {
+      uint8_t onBass = pick(0, 2) == 0 ? static_cast<uint8_t>(pick(0, 15))
+                                       : kNoOnBass;
+      changes.push_back({time, static_cast<uint8_t>(pick(0, 15)),
+                         static_cast<uint8_t>(pick(0, 27)), onBass});
+      time += pick(1, 3) == 1 ? pick(1, 8) : 48 * pick(1, 3);
+    }
+    uint8_t kind = static_cast<uint8_t>(pick(1, 2));
+    MapOneByOne(perChange, changes, kind);
+    MapChordChanges(onePass, changes, kind);
+    ASSERT_EQ(Elements(onePass), Elements(perChange))
+        << "round " << round << ", " << elements << " elements over "
+        << total << " ticks, " << changes.size() << " changes";
+  }
+}
+
+}  // namespace
+}  // namespace vortan::test

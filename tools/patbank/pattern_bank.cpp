@@ -1,0 +1,60 @@
+#include "tools/patbank/pattern_bank.h"
+
+#include <array>
+#include <optional>
+
+#include "io/binary_file.h"
+#include "io/vortan_error.h"
+#include "tools/patbank/build_pattern_library.h"
+
+namespace vortan {
+namespace {
+
+constexpr int kCaptureHeaderSize = 16;
+constexpr uint8_t kAllPatternKind = 'P';
+// The block sequence of an all-pattern capture begins inside its header.
+constexpr int64_t kFirstBlockTag = 4;
+
+bool IsAllPatternCapture(BinaryFile& capture) {
+  std::array<uint8_t, kCaptureHeaderSize> header;
+  return capture.ReadUpTo(header.data(), header.size()) == header.size() &&
+         header[15] == kAllPatternKind;
+}
+
+std::optional<BinaryFile> OpenCapture(FileSystem& fs,
+                                      const std::string& baseName) {
+  try {
+    return BinaryFile::OpenForReading(
+        fs, FindIgnoringCase(fs, baseName + ".EX", 3));
+  } catch (const VortanError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int PatternBank(FileSystem& fs, ProgressConsole& console,
+                const std::string& baseName) {
+  std::optional<BinaryFile> capture = OpenCapture(fs, baseName);
+  if (!capture) {
+    console.WriteLine("SYSCAP File Not Found!");
+    return kCaptureNotFound;
+  }
+  try {
+    int status = kBuilt;
+    if (IsAllPatternCapture(*capture)) {
+      capture->Seek(kFirstBlockTag);
+      BuildPatternLibrary(fs, *capture, baseName, console);
+    } else {
+      console.WriteLine("Not All Pattern File!");
+      status = kNotAllPatternCapture;
+    }
+    capture->Close();
+    return status;
+  } catch (const VortanError& error) {
+    console.Warn(error.what());
+    return error.number();
+  }
+}
+
+}  // namespace vortan

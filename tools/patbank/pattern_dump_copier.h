@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "io/binary_file.h"
+#include "io/progress_console.h"
+#include "tools/patbank/pattern_index.h"
+
+namespace vortan {
+
+// Copies the patterns of an all-pattern dump into a pattern library file.
+// The dump arrives one decoded payload byte at a time. Each pattern in it
+// is: its number, a 40-byte dump head, its event data and the end byte 241;
+// the byte 248 in place of a pattern number ends the list. Of the dump head
+// the record keeps the time signature (unpacked into numerator and
+// denominator) and the 21 bytes from the last bar index to the program
+// bytes; the event data is copied as it stands.
+class PatternDumpCopier {
+ public:
+  // Records are written to library from its current position on; warnings
+  // go to console.
+  PatternDumpCopier(BinaryFile& library, ProgressConsole& console);
+
+  void Feed(uint8_t byte);
+  const PatternIndex& index() const { return index_; }
+
+ private:
+  void StartPatternOrEndList(uint8_t byte);
+  void ClosePattern();
+  void Copy(uint8_t byte);
+
+  BinaryFile& library_;
+  ProgressConsole& console_;
+  PatternIndex index_{};
+  // -1 once the list has ended, 0 before a pattern number, then 1 for the
+  // first byte of the dump head up to 41 for the event data. It stops
+  // counting at 41, so a pattern's event data may be of any length.
+  int dumpState_ = 0;
+  int currentPattern_ = -1;  // -1 while no indexed pattern is being copied
+  bool skipping_ = false;    // a pattern without index entry is under way
+};
+
+// The time signature of a packed byte: bits 3 to 6 hold the numerator
+// minus 1, bits 0 to 2 hold 16 divided by the denominator (0 there gives 4).
+uint8_t PackedNumerator(uint8_t packed);
+uint8_t PackedDenominator(uint8_t packed);
+
+}  // namespace vortan

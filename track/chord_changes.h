@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "track/track.h"
+
+namespace vortan {
+
+// One chord change of an accompaniment play, at a tick of the play copy.
+struct ChordChange {
+  int32_t time;
+  uint8_t root;
+  uint8_t chordType;
+  uint8_t onBass;  // kNoOnBass for none
+};
+
+// Same result as Track::MapChordNotes for each change in order, in one pass
+// over the track when the times strictly increase: each change only walks
+// from where the previous change's time begins to where the next change
+// takes over. Where the times do not increase, the pass starts afresh.
+void MapChordChanges(Track& track, const std::vector<ChordChange>& changes,
+                     uint8_t mappingKind);
+
+}  // namespace vortan
