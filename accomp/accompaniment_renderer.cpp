@@ -149,7 +149,7 @@ std::unique_ptr<Track> CopyUpTo(const Track& part, int32_t length) {
 
 void RenderAccompaniment(RunState& run, const MeasureTable& table,
                          PatternLibrary& library, TextFile& text,
-                         BinaryFile& data) {
+                         BinaryFile& data, int64_t maxEvents) {
   std::array<std::unique_ptr<Track>, kPartCount> tracks;
   std::array<int32_t, kPartCount> pending{};
   for (int r = 0; r < kPartCount; ++r) {
@@ -162,11 +162,11 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
   int64_t events = 0;
   auto count = [&](int64_t added) {
     events += added;
-    if (events > kMaxAccompanimentEvents)
+    if (events > maxEvents)
       throw VortanError(kGeneralFailure,
                         run.FileName(".EX") +
                             ": the accompaniment would need more than " +
-                            std::to_string(kMaxAccompanimentEvents) +
+                            std::to_string(maxEvents) +
                             " events; the song is too long to convert");
   };
 

@@ -20,6 +20,7 @@ constexpr int64_t kMaxAccompanimentEvents = 4'000'000;
 // Progress: one "." per pattern start, the line end, then a line per track.
 void RenderAccompaniment(RunState& run, const MeasureTable& table,
                          PatternLibrary& library, TextFile& text,
-                         BinaryFile& data);
+                         BinaryFile& data,
+                         int64_t maxEvents = kMaxAccompanimentEvents);
 
 }  // namespace vortan

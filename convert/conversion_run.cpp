@@ -1,5 +1,6 @@
 #include "convert/conversion_run.h"
 
+#include <algorithm>
 #include <array>
 
 #include "accomp/convert_backing_track.h"
@@ -7,6 +8,7 @@
 #include "convert/song_image_splitter.h"
 #include "convert/track_count.h"
 #include "io/text_file.h"
+#include "io/vortan_error.h"
 #include "output/file_headers.h"
 
 namespace vortan {
@@ -28,13 +30,19 @@ void CopyTrackText(RunState& run, TextFile& trackText, TextFile& textResult) {
 }
 
 // Appends the bytes of the temporary track data to the MIDI result, then
-// deletes the temporary.
+// deletes the temporary. A file that ends before its size is a read failure.
 void CopyTrackData(RunState& run, BinaryFile& trackData,
                    BinaryFile& midiResult) {
   std::array<uint8_t, 255> chunk;
+  int64_t size = trackData.Size();
   trackData.Seek(0);
-  while (size_t got = trackData.ReadUpTo(chunk.data(), chunk.size()))
-    midiResult.Write(chunk.data(), got);
+  for (int64_t left = size; left > 0;) {
+    size_t step = static_cast<size_t>(
+        std::min<int64_t>(left, static_cast<int64_t>(chunk.size())));
+    trackData.Read(chunk.data(), step);
+    midiResult.Write(chunk.data(), step);
+    left -= static_cast<int64_t>(step);
+  }
   trackData.Close();
   run.fs.Remove(trackData.name());
 }

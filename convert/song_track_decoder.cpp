@@ -94,10 +94,10 @@ class StreamDecoder {
 
   void CheckTime(int64_t time) const {
     if (time > kMaxTime)
-      throw VortanError(kGeneralFailure,
-                        "the event stream in " + file_.name() +
-                            " runs longer than " + std::to_string(kMaxTime) +
-                            " ticks");
+      throw VortanError(kGeneralFailure, "the event stream in " + file_.name() +
+                                             " runs longer than " +
+                                             std::to_string(kMaxTime) +
+                                             " ticks");
   }
 
   BinaryFile& file_;

@@ -16,12 +16,17 @@ constexpr int kBeatsPerMeasure = 4;  // the whole song is in 4/4
 // Section kinds and the chord types the song uses.
 enum Section : uint8_t { kIntro, kNormal, kVari, kFill1, kFill2, kEnding };
 enum ChordType : uint8_t {
-  kMaj7 = 0, kSix = 2, kMin7 = 8, kDom7 = 13, kDom7Sus4 = 21
+  kMaj7 = 0,
+  kSix = 2,
+  kMin7 = 8,
+  kDom7 = 13,
+  kDom7Sus4 = 21
 };
 enum Root : uint8_t { C = 0, D = 2, E = 4, F = 5, G = 7, A = 9 };
 
 // The song in playing order, one entry per measure (the repeat of measures
 // 3 to 6 written out), for the two recorded tracks.
+// clang-format off
 const char* const kMelody[] = {
     "-/16",                          "-/12 G4/2 A4/2",
     "B4/6 G4/2 E4/4 G4/4",           "A4/6 C5/2 E5/4 D5/2 C5/2",
@@ -43,6 +48,7 @@ const char* const kCounterLine[] = {
     "E4/8 F4/6 E4/2",      "E4/8 B3/8",           "G4/8 F4/8",
     "E4/8 F4/8",           "E4+A4/16",
 };
+// clang-format on
 
 std::string Join(const char* const* measures, size_t count) {
   std::string line;
@@ -53,6 +59,7 @@ std::string Join(const char* const* measures, size_t count) {
 // Structure stream: sections, patterns and repeat marks per measure of the
 // song as stored (before the repeat is unrolled); C0 n advances n measures.
 Bytes StructureStream() {
+  // clang-format off
   return {
       // Measures 1-2: Intro pattern 0, named by the song header.
       0xC0, 2,
@@ -68,6 +75,7 @@ Bytes StructureStream() {
       // Measure 15: Ending pattern 0; the song ends with its last bar.
       0xF3, kEnding, 0xF4, 0,
   };
+  // clang-format on
 }
 
 struct ChordChange {
@@ -80,6 +88,7 @@ struct ChordChange {
 };
 
 // Chords per measure of the song as stored.
+// clang-format off
 const ChordChange kChords[] = {
     {1, 1, C, kMaj7},
     {2, 1, A, kMin7},  {2, 3, G, kDom7},
@@ -98,6 +107,7 @@ const ChordChange kChords[] = {
     {15, 1, F, kMaj7}, {15, 3, G, kDom7},
     {16, 1, C, kSix},
 };
+// clang-format on
 
 // Advances by beats: 80-8F with the count's high bits, then its low 7 bits.
 void AppendBeatAdvance(Bytes& stream, int beats) {
@@ -120,7 +130,8 @@ Bytes ChordStream() {
     AppendBeatAdvance(stream, beat - at);
     at = beat;
     stream.push_back(static_cast<uint8_t>(0xD0 | chord.root));
-    stream.push_back(static_cast<uint8_t>(chord.type | (chord.anticipated ? 0x40 : 0)));
+    stream.push_back(
+        static_cast<uint8_t>(chord.type | (chord.anticipated ? 0x40 : 0)));
     if (chord.onBass >= 0) {
       stream.push_back(static_cast<uint8_t>(0xE0 | chord.onBass));
       stream.push_back(0);

@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   std::string dir = std::string(argv[1]) + "/";
   try {
     for (const demo::SectionPatterns& section : demo::DemoPatterns())
-      demo::WriteFile(dir + section.sectionName + ".EX",
-                      demo::AllPatternCapture(demo::PatternDump(section.patterns)));
+      demo::WriteFile(
+          dir + section.sectionName + ".EX",
+          demo::AllPatternCapture(demo::PatternDump(section.patterns)));
     demo::WriteFile(dir + "DEMO.EX", demo::DemoSongCapture());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_demo: %s\n", error.what());

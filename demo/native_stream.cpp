@@ -49,8 +49,9 @@ int Velocity(int velocity) { return std::clamp(velocity, 1, 127); }
 }  // namespace
 
 Bytes EncodeNativeStream(std::vector<Note> notes) {
-  std::stable_sort(notes.begin(), notes.end(),
-                   [](const Note& a, const Note& b) { return a.start < b.start; });
+  std::stable_sort(
+      notes.begin(), notes.end(),
+      [](const Note& a, const Note& b) { return a.start < b.start; });
   Bytes stream;
   int time = 0;
   for (const Note& note : notes) {
@@ -69,14 +70,16 @@ int PitchOf(const std::string& name) {
     throw std::invalid_argument("not a note name: " + name);
   int pitchClass = static_cast<int>(letter);
   size_t i = 1;
-  if (i < name.size() && name[i] == '#') ++pitchClass, ++i;
-  else if (i < name.size() && name[i] == 'b') --pitchClass, ++i;
+  if (i < name.size() && name[i] == '#')
+    ++pitchClass, ++i;
+  else if (i < name.size() && name[i] == 'b')
+    --pitchClass, ++i;
   int octave = std::stoi(name.substr(i));
   return (octave + 1) * 12 + pitchClass;
 }
 
-std::vector<Note> Line(const std::string& tokens, int velocity,
-                       int gatePercent, int startTick) {
+std::vector<Note> Line(const std::string& tokens, int velocity, int gatePercent,
+                       int startTick) {
   std::vector<Note> notes;
   std::string spaced = tokens;
   std::replace(spaced.begin(), spaced.end(), '|', ' ');
@@ -109,7 +112,8 @@ std::vector<Note> Hits(int drumNote, const std::string& grid, int startTick) {
   for (char step : grid) {
     if (step == '|' || step == ' ') continue;
     int velocity = step == 'X' ? 112 : step == 'x' ? 90 : step == 'o' ? 56 : 0;
-    if (velocity > 0) notes.push_back({time, kDrumNoteLength, drumNote, velocity});
+    if (velocity > 0)
+      notes.push_back({time, kDrumNoteLength, drumNote, velocity});
     time += kTicksPerSixteenth;
   }
   return notes;

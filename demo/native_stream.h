@@ -26,8 +26,8 @@ Bytes EncodeNativeStream(std::vector<Note> notes);
 // sixteenth notes: "E4+G4+B4/2" plays three notes for two sixteenths, "-/4"
 // rests for a quarter; a leading ">" accents the step. Each note sounds for
 // gatePercent of its step. Bar lines "|" may separate the tokens.
-std::vector<Note> Line(const std::string& tokens, int velocity,
-                       int gatePercent, int startTick = 0);
+std::vector<Note> Line(const std::string& tokens, int velocity, int gatePercent,
+                       int startTick = 0);
 
 // One drum sound on a grid of sixteenths: "x" a normal hit, "X" an accent,
 // "o" a soft hit, "." nothing; bar lines "|" are skipped.

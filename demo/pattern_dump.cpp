@@ -26,20 +26,20 @@ Bytes DumpHead(const Pattern& pattern, const std::array<int, 4>& partOffsets) {
   if (pattern.name.size() != kNameSize || pattern.bars < 1 ||
       pattern.bars > 256)
     throw std::invalid_argument("bad pattern " + pattern.name);
-  Bytes head;
-  head.push_back(0);
-  head.push_back(PackedTimeSignature(pattern.numerator, pattern.denominator));
-  head.push_back(static_cast<uint8_t>(pattern.bars - 1));
-  head.insert(head.end(), pattern.name.begin(), pattern.name.end());
-  for (int offset : partOffsets) {
-    head.push_back(offset < 0 ? kAbsentPart : static_cast<uint8_t>(offset >> 8));
-    head.push_back(offset < 0 ? 0 : static_cast<uint8_t>(offset));
+  Bytes head(kDumpHeadSize, 0);
+  head[1] = PackedTimeSignature(pattern.numerator, pattern.denominator);
+  head[2] = static_cast<uint8_t>(pattern.bars - 1);
+  for (int i = 0; i < kNameSize; ++i)
+    head[3 + i] = static_cast<uint8_t>(pattern.name[i]);
+  for (int r = 0; r < 4; ++r) {
+    int offset = partOffsets[r];
+    head[11 + 2 * r] =
+        offset < 0 ? kAbsentPart : static_cast<uint8_t>(offset >> 8);
+    head[12 + 2 * r] = offset < 0 ? 0 : static_cast<uint8_t>(offset);
   }
-  int programs = 0;
+  int program = 19;
   for (const std::optional<PatternPart>& part : pattern.parts)
-    if (part) head.push_back(static_cast<uint8_t>(part->program)), ++programs;
-  head.insert(head.end(), 4 - programs, 0);
-  head.resize(kDumpHeadSize, 0);
+    if (part) head[program++] = static_cast<uint8_t>(part->program);
   return head;
 }
 

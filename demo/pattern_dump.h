@@ -22,8 +22,8 @@ struct Pattern {
   int number;        // 0-99
   std::string name;  // 8 characters
   int numerator;
-  int denominator;   // 16, 8, 4 or 2
-  int bars;          // 1 or more
+  int denominator;                                  // 16, 8, 4 or 2
+  int bars;                                         // 1 or more
   std::array<std::optional<PatternPart>, 4> parts;  // nullopt: no such part
 };
 

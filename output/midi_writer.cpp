@@ -1,5 +1,7 @@
 #include "output/midi_writer.h"
 
+#include <initializer_list>
+
 namespace vortan {
 namespace {
 
@@ -12,6 +14,8 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   }
 }
 
+// The four 7-bit groups of the value, most significant first, without
+// leading zero groups; all but the last carry the bit 0x80.
 void AppendVarLen(std::vector<uint8_t>& out, uint32_t value) {
   bool started = false;
   for (int shift = 21; shift > 0; shift -= 7) {
@@ -72,7 +76,6 @@ class ChunkBuilder {
   uint8_t channel_ = 0;
   int lastStatus_ = kNoStatus;
 };
-
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "output/slg_writer.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@ void PutField(std::string& line, std::string_view text, size_t width) {
 }
 
 void PutNumber(std::string& line, int64_t value, size_t width) {
-  PutField(line, std::to_string(value), width);
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  PutField(line, std::string_view(digits, end - digits), width);
 }
 
 // The tempo back in beats per minute, rounded half away from zero, 8 bits.

@@ -39,10 +39,10 @@ Position ApplyChordChange(Track& track, Position from,
           0, static_cast<int32_t>(noteEnd - change.time), note->note,
           note->sourceNote, note->velocity);
       // Remainders of one change all land at its time, each after the last.
-      Position hint = lastRemainder.event != nullptr ? lastRemainder
-                                                     : Position{e, t};
-      lastRemainder.event = track.InsertAtFrom(hint.event, hint.time,
-                                               change.time, std::move(remainder));
+      Position hint =
+          lastRemainder.event != nullptr ? lastRemainder : Position{e, t};
+      lastRemainder.event = track.InsertAtFrom(
+          hint.event, hint.time, change.time, std::move(remainder));
       note->duration = change.time - t;
     } else {
       note->note = MapNoteToChord(note->sourceNote, mappingKind, change.root,
@@ -54,11 +54,11 @@ Position ApplyChordChange(Track& track, Position from,
 
 }  // namespace
 
-// A note touched by a change is touched again by the next one unless it ends
-// at or before the next change's time; so each change needs only the
-// elements from its own time (after the previous change split everything
-// that crossed it) up to and including the next change's time, where a note
-// of duration 0 is the next change's to leave alone.
+// Each change needs only the elements from the previous change's time on
+// (everything earlier ends before it once the previous change has split what
+// crossed that time) up to and including the next change's time: every later
+// note is touched again by the next change, except a note of duration 0
+// exactly at that time, which the next change leaves alone.
 void MapChordChanges(Track& track, const std::vector<ChordChange>& changes,
                      uint8_t mappingKind) {
   if (mappingKind != 1 && mappingKind != 2) return;
@@ -66,9 +66,9 @@ void MapChordChanges(Track& track, const std::vector<ChordChange>& changes,
   for (size_t k = 0; k < changes.size(); ++k) {
     bool bounded =
         k + 1 < changes.size() && changes[k + 1].time > changes[k].time;
-    from = ApplyChordChange(track, from, changes[k],
-                            bounded ? &changes[k + 1].time : nullptr,
-                            mappingKind);
+    from =
+        ApplyChordChange(track, from, changes[k],
+                         bounded ? &changes[k + 1].time : nullptr, mappingKind);
     if (!bounded) from = {track.head(), 0};
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "track/chord_mapping.h"
 #include "track/track.h"
 
 namespace vortan {

@@ -61,8 +61,8 @@ void Track::AddTimeSignature(int32_t delta, uint8_t numerator,
 
 void Track::AddNote(int32_t delta, int32_t duration, uint8_t note,
                     uint8_t sourceNote, uint8_t velocity) {
-  Append(std::make_unique<NoteEvent>(delta, duration, note, sourceNote,
-                                     velocity));
+  Append(
+      std::make_unique<NoteEvent>(delta, duration, note, sourceNote, velocity));
 }
 
 void Track::AddControl(int32_t delta, uint8_t controller, uint8_t value) {
@@ -121,7 +121,8 @@ std::unique_ptr<Track> Track::Copy() const {
         break;
       }
       case EventKind::kProgram:
-        copy->AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
+        copy->AddProgram(e->delta,
+                         static_cast<const ProgramEvent*>(e)->program);
         break;
       case EventKind::kPitchBend:
         copy->AddPitchBend(e->delta,
@@ -234,8 +235,8 @@ TrackEvent* Track::InsertAtFrom(TrackEvent* from, int32_t fromTime,
 
 void Track::InsertNoteAt(int32_t time, int32_t duration, uint8_t note,
                          uint8_t sourceNote, uint8_t velocity) {
-  InsertAt(time,
-           std::make_unique<NoteEvent>(0, duration, note, sourceNote, velocity));
+  InsertAt(time, std::make_unique<NoteEvent>(0, duration, note, sourceNote,
+                                             velocity));
 }
 
 void Track::InsertControlAt(int32_t time, uint8_t controller, uint8_t value) {

@@ -22,10 +22,10 @@ TextEvent::TextEvent(int32_t delta, std::string text)
 TempoEvent::TempoEvent(int32_t delta, uint8_t beatsPerMinute)
     : TrackEvent(delta, 0, EventKind::kTempo),
       // 0 beats per minute has no tempo; 0 keeps the division away.
-      microsecondsPerQuarter(
-          beatsPerMinute == 0
-              ? 0
-              : static_cast<int32_t>(std::lround(60000000.0 / beatsPerMinute))) {}
+      microsecondsPerQuarter(beatsPerMinute == 0
+                                 ? 0
+                                 : static_cast<int32_t>(std::lround(
+                                       60000000.0 / beatsPerMinute))) {}
 
 namespace {
 

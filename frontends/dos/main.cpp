@@ -34,8 +34,11 @@ int ExitStatus(const vortan::VortanError& error) {
   return number >= 1 && number <= 255 ? number : 1;
 }
 
-int Fail(vortan::StdioConsole& console, const std::string& line, int status) {
-  console.FinishLine();
+// The report as one line on standard error, even when a file name in it
+// holds a line break.
+int Fail(std::string line, int status) {
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
   std::fprintf(stderr, "%s\n", line.c_str());
   return status;
 }
@@ -50,12 +53,12 @@ int main(int argc, char** argv) {
     std::string baseName = argc > 1 ? argv[1] : "";
     return ExitStatus(vortan::ConvertCapture(baseName, console));
   } catch (const vortan::VortanError& error) {
-    return Fail(console, error.what(), ExitStatus(error));
+    return Fail(error.what(), ExitStatus(error));
   } catch (const std::bad_alloc&) {
-    return Fail(console, "vortan: out of memory", 1);
+    return Fail("vortan: out of memory", 1);
   } catch (const std::exception& error) {
-    return Fail(console, std::string("vortan: ") + error.what(), 1);
+    return Fail(std::string("vortan: ") + error.what(), 1);
   } catch (...) {
-    return Fail(console, "vortan: unexpected failure", 1);
+    return Fail("vortan: unexpected failure", 1);
   }
 }

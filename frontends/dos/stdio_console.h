@@ -18,14 +18,9 @@ class StdioConsole : public ProgressConsole {
   void Write(std::string_view text) override;
   void Warn(std::string_view line) override;
 
-  // Ends a progress line left unfinished by a failed run, so that the
-  // error report that follows starts on a line of its own.
-  void FinishLine();
-
  private:
   std::FILE* out_;
   std::FILE* err_;
-  bool lineOpen_ = false;
 };
 
 }  // namespace vortan

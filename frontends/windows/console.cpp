@@ -9,8 +9,7 @@ void Console::Show() {
   if (view_) return;
   title_ = desktop_.ProgramFileName();
   view_ = desktop_.CreateConsoleView(title_, ConsoleModel::kColumns,
-                                     ConsoleModel::kRows,
-                                     [this] { Closed(); });
+                                     ConsoleModel::kRows, [this] { Closed(); });
   view_->ShowText(model_.Text());
 }
 

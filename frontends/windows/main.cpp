@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
         return vortan::ConvertCapture(baseName, console);
       },
       mirror.get());
-  return vortan::framework::RunApplication(
-      app, vortan::vortanw::ResourceText(), argc, argv);
+  return vortan::framework::RunApplication(app, vortan::vortanw::ResourceText(),
+                                           argc, argv);
 }

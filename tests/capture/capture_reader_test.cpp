@@ -146,11 +146,19 @@ TEST_F(CaptureReaderTest, CaptureCutShortAnywhereAfterTheHeaderIsReadFailure) {
   song.image = std::string(300, '\x01');  // two blocks
   std::string whole = song.Bytes();
   ASSERT_EQ(whole.size(), 62u + 2 * 525 + 1);
-  size_t cuts[] = {16, 55, 56, 61,             // song header, skipped bytes
-                   62,                         // no first tag
-                   63, 74, 75, 300, 586, 587,  // inside the first block
-                   62 + 525 + 200,             // inside the second block
-                   whole.size() - 1};          // no closing byte
+  size_t cuts[] = {16,
+                   55,
+                   56,
+                   61,  // song header, skipped bytes
+                   62,  // no first tag
+                   63,
+                   74,
+                   75,
+                   300,
+                   586,
+                   587,                // inside the first block
+                   62 + 525 + 200,     // inside the second block
+                   whole.size() - 1};  // no closing byte
   for (size_t cut : cuts)
     EXPECT_EQ(ErrorNumberDecoding(whole.substr(0, cut)), kReadFailure) << cut;
   EXPECT_EQ(ErrorNumberDecoding(whole), 0);

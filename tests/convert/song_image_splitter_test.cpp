@@ -47,7 +47,8 @@ class SongImageSplitterTest : public ::testing::Test {
     return dir_ / ("song.$S" + std::to_string(p));
   }
   std::vector<bool> Flags() const {
-    return {run_.backingFlags.begin(), run_.backingFlags.end()};
+    return std::vector<bool>(run_.backingFlags.begin(),
+                             run_.backingFlags.end());
   }
 
   test::TempDir dir_;
@@ -62,12 +63,12 @@ TEST_F(SongImageSplitterTest, SectionIdModFiveGivesTheRecordedTrack) {
       F0 01 F2   F0 12 F2   F0 FF F2   F0 FA F2
       F0 09 FF FF FF FF FF FF       # backing header, every section absent
       55)"));
-  EXPECT_EQ(console_.progress,
-            Line(1) + Line(1) + Line(1) + Line(2) + Line(4) + Line(1) + Line(1));
+  EXPECT_EQ(console_.progress, Line(1) + Line(1) + Line(1) + Line(2) + Line(4) +
+                                   Line(1) + Line(1));
   EXPECT_EQ(run_.trackCount, 8u);
   EXPECT_EQ(Flags(), (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(dir_.Files(), (std::vector<std::string>{"song.$MD", "song.$SG",
-                                                    "song.$SQ"}));
+  EXPECT_EQ(dir_.Files(),
+            (std::vector<std::string>{"song.$MD", "song.$SG", "song.$SQ"}));
 }
 
 TEST_F(SongImageSplitterTest, CutsPresentSectionsAndGoesOnAfterTheLastOne) {
@@ -123,9 +124,9 @@ TEST_F(SongImageSplitterTest, OnlyTheLastBackingHeaderLeavesSectionFiles) {
 
 TEST_F(SongImageSplitterTest, ImageEndingInsideASectionIsReadFailure) {
   const char* images[] = {
-      "F0",                       // right after the section start
-      "F0 04 00 08 FF",           // inside the offsets
-      "F0 00 81 C5 3C 64",        // recorded track without its end
+      "F0",                             // right after the section start
+      "F0 04 00 08 FF",                 // inside the offsets
+      "F0 00 81 C5 3C 64",              // recorded track without its end
       "F0 04 00 08 FF FF FF FF 11 12",  // backing section without its end
       "F0 04 00 07 FF FF FF FF F2",     // offset below 8 wraps past the end
   };

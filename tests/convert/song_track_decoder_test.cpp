@@ -57,7 +57,8 @@ TEST_F(SongTrackDecoderTest, DecodesEveryEventForm) {
       {"F1 F3 F4 F5 F6 F7 F8 F9 FA FD FF 00 7F F2", {}},
       {"F2", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decoded(c.stream), c.events) << c.stream;
+  for (const Case& c : cases)
+    EXPECT_EQ(Decoded(c.stream), c.events) << c.stream;
 }
 
 TEST_F(SongTrackDecoderTest, StartsAtThePositionAndStopsRightAfterTheEnd) {
@@ -113,7 +114,8 @@ class ConvertSongTrackTest : public SongTrackDecoderTest {
     progress_ = console.progress;
     data.Close();
     text.Close();
-    return {test::ReadFile(dir_ / "song.$MD"), test::ReadFile(dir_ / "song.$SQ")};
+    return {test::ReadFile(dir_ / "song.$MD"),
+            test::ReadFile(dir_ / "song.$SQ")};
   }
 
   std::string progress_;
@@ -156,7 +158,8 @@ TEST_F(ConvertSongTrackTest, SongHeaderValuesAreKeptWithinMidiDataBytes) {
     header.bytes[17] = c.volume;
     header.bytes[25] = c.pan;
     std::string midi = Converted(1, header, "F2").first;
-    EXPECT_EQ(test::HexDump(midi.substr(8, 10)), test::HexDump(HexBytes(c.setUp)))
+    EXPECT_EQ(test::HexDump(midi.substr(8, 10)),
+              test::HexDump(HexBytes(c.setUp)))
         << int(c.program) << " " << int(c.volume) << " " << int(c.pan);
   }
 }

@@ -15,9 +15,9 @@ std::string Line(const TrackEvent& e) {
     case EventKind::kNote: {
       const auto& n = static_cast<const NoteEvent&>(e);
       return "note" + d + " dur=" + std::to_string(n.duration) +
-             " n=" + std::to_string(n.note) + " v=" +
-             std::to_string(n.velocity) + " src=" +
-             std::to_string(n.sourceNote);
+             " n=" + std::to_string(n.note) +
+             " v=" + std::to_string(n.velocity) +
+             " src=" + std::to_string(n.sourceNote);
     }
     case EventKind::kControl: {
       const auto& c = static_cast<const ControlEvent&>(e);

@@ -8,7 +8,7 @@
 #include "io/binary_file.h"
 #include "io/text_file.h"
 #include "output/file_headers.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vortan::test {
 namespace {
@@ -17,12 +17,16 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+void Append(Bytes& to, const Bytes& bytes) {
+  for (uint8_t byte : bytes) to.push_back(byte);
+}
+
 // "MTrk", the length and the end of track around the given events.
 Bytes Chunk(const Bytes& events) {
-  Bytes chunk = {'M', 'T', 'r', 'k', 0, 0, 0,
-                 static_cast<uint8_t>(events.size() + 4)};
-  chunk.insert(chunk.end(), events.begin(), events.end());
-  chunk.insert(chunk.end(), {0x00, 0xFF, 0x2F, 0x00});
+  Bytes chunk = {'M', 'T', 'r', 'k',
+                 0,   0,   0,   static_cast<uint8_t>(events.size() + 4)};
+  Append(chunk, events);
+  Append(chunk, {0x00, 0xFF, 0x2F, 0x00});
   return chunk;
 }
 
@@ -63,8 +67,8 @@ TEST(EncodeVarLenTest, EncodesSevenBitGroups) {
 
 TEST_F(MidiWriterTest, EmptyTrackIsTwelveBytes) {
   Track track;
-  EXPECT_EQ(Written(track), (Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF,
-                                   0x2F, 0x00}));
+  EXPECT_EQ(Written(track),
+            (Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
 TEST_F(MidiWriterTest, NoteOffUsesRunningStatus) {
@@ -102,21 +106,29 @@ TEST_F(MidiWriterTest, MetaEvents) {
     Bytes events;
   };
   const Case cases[] = {
-      {"tempo 120", [](Track& t) { t.AddTempo(0, 120); },
+      {"tempo 120",
+       [](Track& t) { t.AddTempo(0, 120); },
        {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}},
-      {"tempo 4 fits 24 bits", [](Track& t) { t.AddTempo(0, 4); },
+      {"tempo 4 fits 24 bits",
+       [](Track& t) { t.AddTempo(0, 4); },
        {0x00, 0xFF, 0x51, 0x03, 0xE4, 0xE1, 0xC0}},
-      {"tempo 3 is the slowest", [](Track& t) { t.AddTempo(0, 3); },
+      {"tempo 3 is the slowest",
+       [](Track& t) { t.AddTempo(0, 3); },
        {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}},
-      {"tempo 1 is the slowest", [](Track& t) { t.AddTempo(0, 1); },
+      {"tempo 1 is the slowest",
+       [](Track& t) { t.AddTempo(0, 1); },
        {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF}},
-      {"4/4", [](Track& t) { t.AddTimeSignature(0, 4, 4); },
+      {"4/4",
+       [](Track& t) { t.AddTimeSignature(0, 4, 4); },
        {0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}},
-      {"3/4", [](Track& t) { t.AddTimeSignature(0, 3, 4); },
+      {"3/4",
+       [](Track& t) { t.AddTimeSignature(0, 3, 4); },
        {0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08}},
-      {"6/8", [](Track& t) { t.AddTimeSignature(0, 6, 8); },
+      {"6/8",
+       [](Track& t) { t.AddTimeSignature(0, 6, 8); },
        {0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x18, 0x08}},
-      {"text", [](Track& t) { t.AddText(0, "Measure1"); },
+      {"text",
+       [](Track& t) { t.AddText(0, "Measure1"); },
        {0x00, 0xFF, 0x01, 0x08, 'M', 'e', 'a', 's', 'u', 'r', 'e', '1'}},
   };
   for (const Case& c : cases) {
@@ -142,10 +154,9 @@ TEST_F(MidiWriterTest, MetaEventBreaksRunningStatus) {
   track.AddNote(0, 0, 60, 255, 100);
   track.AddTempo(0, 120);
   track.AddNote(0, 0, 62, 255, 100);
-  EXPECT_EQ(Written(track),
-            Chunk({0x00, 0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00,  //
-                   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  //
-                   0x00, 0x90, 0x3E, 0x64, 0x00, 0x3E, 0x00}));
+  EXPECT_EQ(Written(track), Chunk({0x00, 0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00,  //
+                                   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  //
+                                   0x00, 0x90, 0x3E, 0x64, 0x00, 0x3E, 0x00}));
 }
 
 TEST_F(MidiWriterTest, SilentElementsPassTheirTimeOn) {
@@ -183,10 +194,8 @@ TEST_F(MidiWriterTest, ChunksFollowEachOtherAndHeaderCountsTracks) {
     text.Close();
   }
   Bytes expected = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 7, 0, 0x60};
-  Bytes one = Chunk({0x00, 0xC0, 0x01});
-  Bytes two = Chunk({});
-  expected.insert(expected.end(), one.begin(), one.end());
-  expected.insert(expected.end(), two.begin(), two.end());
+  Append(expected, Chunk({0x00, 0xC0, 0x01}));
+  Append(expected, Chunk({}));
   EXPECT_EQ(BytesOf(ReadFile(dir_ / "t.mid")), expected);
   EXPECT_EQ(ReadFile(dir_ / "t.slg"),
             "%MIDIFILE ABSOLUTE FORM\r\n@MThd\r\n@FORMAT 1\r\n@TIMEBASE "
@@ -209,9 +218,8 @@ TEST_F(MidiWriterTest, OverlappingNotesEndInTimeOrder) {
   track.AddNote(10, 20, 64, 255, 90);
   track.AddNote(20, 80, 67, 255, 80);
   // The note-off of 64 at 30 comes before the note-on of 67 at 30.
-  EXPECT_EQ(Written(track),
-            Chunk({0x00, 0x90, 60, 100, 10, 64, 90, 20, 64, 0, 0, 67, 80, 70,
-                   60, 0, 10, 67, 0}));
+  EXPECT_EQ(Written(track), Chunk({0x00, 0x90, 60, 100, 10, 64, 90, 20, 64, 0,
+                                   0, 67, 80, 70, 60, 0, 10, 67, 0}));
 }
 
 }  // namespace

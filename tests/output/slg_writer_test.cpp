@@ -5,7 +5,7 @@
 #include <string>
 
 #include "io/text_file.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vortan::test {
 namespace {
@@ -95,8 +95,9 @@ TEST_F(SlgWriterTest, FormatsEachKindOfLine) {
 TEST_F(SlgWriterTest, TempoLinesGiveTheBeatsPerMinuteBack) {
   for (int bpm = 1; bpm <= 255; ++bpm) {
     std::string digits = std::to_string(bpm);
-    EXPECT_EQ(LineOf([&](Track& t) { t.AddTempo(0, bpm); }),
-              "       0 @TEMPO " + std::string(5 - digits.size(), ' ') + digits);
+    EXPECT_EQ(
+        LineOf([&](Track& t) { t.AddTempo(0, bpm); }),
+        "       0 @TEMPO " + std::string(5 - digits.size(), ' ') + digits);
   }
   // Values that no beats-per-minute byte makes: rounding and 8 bits.
   struct Case {
@@ -104,17 +105,18 @@ TEST_F(SlgWriterTest, TempoLinesGiveTheBeatsPerMinuteBack) {
     const char* line;
   };
   for (Case c : {Case{480000, "       0 @TEMPO   125"},
-                 {235000, "       0 @TEMPO   255"},  // 255.3
-                 {4800000, "       0 @TEMPO    13"},  // 12.5, half away
+                 {235000, "       0 @TEMPO   255"},    // 255.3
+                 {4800000, "       0 @TEMPO    13"},   // 12.5, half away
                  {24000000, "       0 @TEMPO     3"},  // 2.5
-                 {200000, "       0 @TEMPO    44"},   // 300 kept to 8 bits
+                 {200000, "       0 @TEMPO    44"},    // 300 kept to 8 bits
                  {0, "       0 @TEMPO     0"}}) {
-    EXPECT_EQ(LineOf([&](Track& t) {
-                t.AddTempo(0, 120);
-                static_cast<TempoEvent*>(t.end()->prev)->microsecondsPerQuarter =
-                    c.microseconds;
-              }),
-              c.line)
+    EXPECT_EQ(
+        LineOf([&](Track& t) {
+          t.AddTempo(0, 120);
+          static_cast<TempoEvent*>(t.end()->prev)->microsecondsPerQuarter =
+              c.microseconds;
+        }),
+        c.line)
         << c.microseconds;
   }
 }

@@ -67,7 +67,7 @@ std::vector<SweepCase> ImageSubstitutions() {
   return cases;
 }
 
-ConversionOutcome Run(const SweepCase& sweepCase, FileSnapshot* after = nullptr) {
+ConversionOutcome RunSweepCase(const SweepCase& sweepCase, FileSnapshot* after = nullptr) {
   InMemoryFileSystem fs = FileSystemWith(sweepCase.files);
   ConversionOutcome outcome = ConvertAndCheck(fs, sweepCase.label);
   if (after) *after = fs.Snapshot();
@@ -82,8 +82,10 @@ bool Failed(const ConversionOutcome& outcome, int number,
 
 TEST(ConversionSweep, SampleSongReachesEveryStage) {
   FileSnapshot after;
-  ConversionOutcome outcome = Run({"sample", SampleRunFiles()}, &after);
+  ConversionOutcome outcome = RunSweepCase({"sample", SampleRunFiles()}, &after);
   ASSERT_EQ(outcome.result, ConversionResult::kConverted) << outcome.Describe();
+  // Seven pattern starts, as the repeat plays measures 1 and 2 twice; the
+  // Vari measure has no library, so each part plays six copies.
   EXPECT_EQ(outcome.progress,
             "Track2(CH 1) Convert[..Reading....Writing..] End\n"
             "Track3(CH 2) Convert[..Reading....Writing..] End\n"
@@ -94,11 +96,11 @@ TEST(ConversionSweep, SampleSongReachesEveryStage) {
             "Backing Track ..Reading.. End\n"
             "Track1(Tempo) Convert..Writing.. End\n"
             "Track6,7,8,9(CH 5,6,7,10) Convert\n"
-            "Pattern Reading.....\n"
-            "Track6.......[Writing]End\n"
-            "Track7.......[Writing]End\n"
-            "Track8.......[Writing]End\n"
-            "Track9.......[Writing]End\n"
+            "Pattern Reading.......\n"
+            "Track6......[Writing]End\n"
+            "Track7......[Writing]End\n"
+            "Track8......[Writing]End\n"
+            "Track9......[Writing]End\n"
             "Complete!\n");
   EXPECT_EQ(after.at("song.MID").substr(10, 2), std::string("\0\7", 2));
   EXPECT_EQ(MidiStructureProblem(after.at("song.MID")), "");
@@ -106,7 +108,7 @@ TEST(ConversionSweep, SampleSongReachesEveryStage) {
 
 TEST(ConversionSweep, CaptureCutAtEveryOffset) {
   for (const SweepCase& cut : Cuts("song.EX")) {
-    ConversionOutcome outcome = Run(cut);
+    ConversionOutcome outcome = RunSweepCase(cut);
     size_t size = cut.files.at("song.EX").size();
     if (size < 16) {
       EXPECT_EQ(outcome.result, ConversionResult::kNotSongCapture) << cut.label;
@@ -119,16 +121,16 @@ TEST(ConversionSweep, CaptureCutAtEveryOffset) {
 }
 
 TEST(ConversionSweep, CaptureWithEveryByteOfItsBlocksFlipped) {
-  for (const SweepCase& flip : Flips("song.EX", std::string::npos)) Run(flip);
+  for (const SweepCase& flip : Flips("song.EX", std::string::npos)) RunSweepCase(flip);
 }
 
 TEST(ConversionSweep, SongImageWithEveryByteReplaced) {
-  for (const SweepCase& substitution : ImageSubstitutions()) Run(substitution);
+  for (const SweepCase& substitution : ImageSubstitutions()) RunSweepCase(substitution);
 }
 
 TEST(ConversionSweep, LibraryCutAtEveryOffset) {
   for (const SweepCase& cut : Cuts("Normal.$LB")) {
-    ConversionOutcome outcome = Run(cut);
+    ConversionOutcome outcome = RunSweepCase(cut);
     if (cut.files.at("Normal.$LB").size() < 600) {
       EXPECT_TRUE(Failed(outcome, 100, "Normal.$LB"))
           << cut.label << ": " << outcome.Describe();
@@ -142,7 +144,7 @@ TEST(ConversionSweep, LibraryCutAtEveryOffset) {
 
 TEST(ConversionSweep, LibraryWithEveryByteFlipped) {
   for (const SweepCase& flip : Flips("Normal.$LB", std::string::npos)) {
-    ConversionOutcome outcome = Run(flip);
+    ConversionOutcome outcome = RunSweepCase(flip);
     EXPECT_TRUE(outcome.result == ConversionResult::kConverted ||
                 Failed(outcome, 100, "Normal.$LB"))
         << flip.label << ": " << outcome.Describe();
@@ -165,7 +167,7 @@ TEST(ConversionSweep, RealProgramAgreesWithTheRunInMemory) {
   }
   for (const SweepCase& sweepCase : sample) {
     FileSnapshot after;
-    ConversionOutcome outcome = Run(sweepCase, &after);
+    ConversionOutcome outcome = RunSweepCase(sweepCase, &after);
     ExpectProgramAgrees(sweepCase.files, outcome, after, sweepCase.label);
   }
 }

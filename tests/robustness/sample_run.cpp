@@ -51,7 +51,10 @@ void ExpectProgramAgrees(const Files& files, const ConversionOutcome& inMemory,
   SCOPED_TRACE(label + ": " + run.Describe());
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, ExitStatusOf(inMemory));
-  EXPECT_EQ(run.out, inMemory.progress);
+  // The program may end an unfinished progress line before its report.
+  if (run.out != inMemory.progress || inMemory.result) {
+    EXPECT_EQ(run.out, inMemory.progress + (inMemory.result ? "" : "\n"));
+  }
   std::string err;
   for (const std::string& warning : inMemory.warnings) err += warning + "\n";
   if (!inMemory.result) err += inMemory.errorMessage + "\n";

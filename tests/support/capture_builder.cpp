@@ -51,13 +51,14 @@ std::string DataBlocks(std::string_view image, const BlockFraming& framing) {
     blocks.push_back(static_cast<char>(framing.afterTag));
     blocks += Fitted(framing.field, 10, ' ');
     for (size_t i = start; i < start + kBlockPayloadBytes; ++i) {
-      uint8_t byte = i < image.size() ? static_cast<uint8_t>(image[i])
-                                      : framing.padding;
+      uint8_t byte =
+          i < image.size() ? static_cast<uint8_t>(image[i]) : framing.padding;
       AppendHex(blocks, byte, framing.lowerCaseHex);
     }
     blocks.push_back(static_cast<char>(framing.tail));
   }
-  if (framing.writeClosing) blocks.push_back(static_cast<char>(framing.closing));
+  if (framing.writeClosing)
+    blocks.push_back(static_cast<char>(framing.closing));
   return blocks;
 }
 

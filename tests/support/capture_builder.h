@@ -25,9 +25,9 @@ size_t ImageByteTextOffset(size_t imageIndex);
 // element k - 1 and p - 1. Bytes the converters do not read are 0.
 struct SongHeaderFields {
   std::string name = "TESTSONG";  // bytes 1-8: cut or padded with spaces to 8
-  std::array<uint8_t, 4> trackPrograms{0, 0, 0, 0};          // bytes 9-12
-  std::array<uint8_t, 4> trackVolumes{100, 100, 100, 100};   // bytes 17-20
-  std::array<uint8_t, 4> partVolumes{100, 100, 100, 100};    // bytes 21-24
+  std::array<uint8_t, 4> trackPrograms{0, 0, 0, 0};         // bytes 9-12
+  std::array<uint8_t, 4> trackVolumes{100, 100, 100, 100};  // bytes 17-20
+  std::array<uint8_t, 4> partVolumes{100, 100, 100, 100};   // bytes 21-24
   std::array<uint8_t, 4> trackPans{8, 8, 8, 8};  // bytes 25-28 (x 8: 64)
   std::array<uint8_t, 4> partPans{8, 8, 8, 8};   // bytes 29-32
   std::string tempo = "78";  // bytes 33-34: two hexadecimal characters (120)
@@ -40,20 +40,23 @@ struct SongHeaderFields {
 
 // How the song image is cut into data blocks.
 struct BlockFraming {
-  uint8_t tag = 4;       // block byte 0 of every block (4: a block follows)
-  uint8_t afterTag = 0;  // block byte 1
+  uint8_t tag = 4;                   // block byte 0 (4: a block follows)
+  uint8_t afterTag = 0;              // block byte 1
   std::string field = "          ";  // block bytes 2-11, cut/padded to 10
-  uint8_t tail = '\r';   // block byte 524
-  uint8_t closing = 0;   // the byte in place of the tag after the last block
-  bool writeClosing = true;  // false: the file ends right after the last block
-  uint8_t padding = 0;   // fills the last block up to 256 bytes
+  uint8_t tail = '\r';               // block byte 524
+  // The byte in place of the tag after the last block; none at all when
+  // writeClosing is false (the file ends right after the last block).
+  uint8_t closing = 0;
+  bool writeClosing = true;
+  uint8_t padding = 0;        // fills the last block up to 256 bytes
   bool lowerCaseHex = false;  // "7f" instead of "7F"
 };
 
 // The song image split into 256-byte blocks (the last one padded), each
 // framed and written as hexadecimal text, then the closing byte. An empty
 // image gives no block, only the closing byte.
-std::string DataBlocks(std::string_view image, const BlockFraming& framing = {});
+std::string DataBlocks(std::string_view image,
+                       const BlockFraming& framing = {});
 
 // A whole song capture (.EX file).
 struct SongCapture {

@@ -147,14 +147,18 @@ ConversionOutcome ConvertCatchingErrors(FileSystem& fs,
   return outcome;
 }
 
-std::string UnexpectedProgress(const std::string& progress, bool finished) {
+std::string UnexpectedProgress(const std::string& progress,
+                               std::optional<ConversionResult> result) {
+  if (result == ConversionResult::kCaptureNotFound)
+    return progress == "SYSCAP File Not Found!\n" ? "" : progress;
+  if (result == ConversionResult::kNotSongCapture) return progress;
   std::string unfinished;
   std::vector<std::string> lines = SplitLines(progress, &unfinished);
   for (const std::string& line : lines)
     if (!IsRunLine(line, false)) return line;
-  if (!unfinished.empty() && (finished || !IsRunLine(unfinished, true)))
+  if (!unfinished.empty() && (result || !IsRunLine(unfinished, true)))
     return unfinished;
-  if (finished) return OrderProblem(lines);
+  if (result) return OrderProblem(lines);
   return "";
 }
 
@@ -177,8 +181,7 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
     if (warning.empty() || warning.find('\n') != std::string::npos)
       problem("warning is not one line: \"" + warning + "\"");
 
-  std::string unexpected =
-      UnexpectedProgress(outcome.progress, outcome.result.has_value());
+  std::string unexpected = UnexpectedProgress(outcome.progress, outcome.result);
   if (!unexpected.empty()) problem("progress: " + unexpected);
 
   if (!outcome.result) {

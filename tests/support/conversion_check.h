@@ -54,8 +54,11 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
                                             const FileSnapshot& after,
                                             const std::string& baseName);
 
-// The lines of progress that are not lines a run writes ("" = none). The
-// last line may be unfinished when the run ended with an error.
-std::string UnexpectedProgress(const std::string& progress, bool finished);
+// What in progress is not what a run with that result writes ("" =
+// nothing): a converted run writes its lines in the order of its stages; a
+// run that ended with an error (no result) may leave its last line
+// unfinished.
+std::string UnexpectedProgress(const std::string& progress,
+                               std::optional<ConversionResult> result);
 
 }  // namespace vortan::test

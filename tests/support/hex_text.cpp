@@ -32,13 +32,14 @@ std::string HexBytes(std::string_view text) {
                                     std::string(text));
       bytes.append(text.substr(i + 1, close - i - 1));
       i = close + 1;
-    } else if (i + 1 < text.size() && Digit(c) >= 0 && Digit(text[i + 1]) >= 0) {
+    } else if (i + 1 < text.size() && Digit(c) >= 0 &&
+               Digit(text[i + 1]) >= 0) {
       bytes.push_back(static_cast<char>(Digit(c) * 16 + Digit(text[i + 1])));
       i += 2;
     } else {
       throw std::invalid_argument("HexBytes: not a hexadecimal pair at " +
-                                  std::to_string(i) + " in: " +
-                                  std::string(text));
+                                  std::to_string(i) +
+                                  " in: " + std::string(text));
     }
   }
   return bytes;

@@ -119,8 +119,8 @@ ProgramResult RunProgram(const std::string& path,
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeoutSeconds);
   while (out.read >= 0 || err.read >= 0) {
-    pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0},
-                     {in.write, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {

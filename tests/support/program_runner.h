@@ -7,11 +7,11 @@ namespace vortan::test {
 
 // What a program run left behind.
 struct ProgramResult {
-  std::string out;       // everything written to standard output
-  std::string err;       // everything written to standard error
-  int exitStatus = -1;   // the exit status; -1 when ended by a signal
-  int signal = 0;        // the signal that ended the program, else 0
-  bool timedOut = false; // killed after the time limit
+  std::string out;        // everything written to standard output
+  std::string err;        // everything written to standard error
+  int exitStatus = -1;    // the exit status; -1 when ended by a signal
+  int signal = 0;         // the signal that ended the program, else 0
+  bool timedOut = false;  // killed after the time limit
 
   // A summary (status, signal, both outputs) for test failure messages.
   std::string Describe() const;

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "list_snapshot.h"
+#include "tests/track/list_snapshot.h"
 #include "track/chord_mapping.h"
 
 namespace vortan::test {
@@ -33,15 +33,13 @@ TEST(ChordChangesTest, NoteCrossingSeveralChangesIsSplitByEach) {
   track.AddProgram(0, 1);
   track.AddNote(10, 150, 60, 255, 100);
   track.AddNote(100, 5, 64, 255, 100);
-  MapChordChanges(track,
-                  {{48, 1, 25, kNoOnBass},
-                   {96, 2, 25, kNoOnBass},
-                   {144, 3, 25, kNoOnBass}},
-                  1);
-  EXPECT_EQ(Elements(track),
-            (V{Program(0, 1), Note(10, 38, 60, 60), Note(38, 48, 61, 60),
-               Note(48, 48, 62, 60), Note(14, 5, 66, 64),
-               Note(34, 16, 63, 60)}));
+  MapChordChanges(
+      track,
+      {{48, 1, 25, kNoOnBass}, {96, 2, 25, kNoOnBass}, {144, 3, 25, kNoOnBass}},
+      1);
+  EXPECT_EQ(Elements(track), (V{Program(0, 1), Note(10, 38, 60, 60),
+                                Note(38, 48, 61, 60), Note(48, 48, 62, 60),
+                                Note(14, 5, 66, 64), Note(34, 16, 63, 60)}));
 }
 
 TEST(ChordChangesTest, TimesThatDoNotIncreaseStillMapLikeSingleCalls) {
@@ -84,10 +82,10 @@ TEST(ChordChangesTest, OnePassEqualsOneCallPerChangeOnRandomTracks) {
       int32_t delta = pick(0, 2) == 0 ? 0 : pick(0, 60);
       total += delta;
       int roll = pick(0, 9);
+      int duration = pick(0, 3) == 0 ? 0 : pick(1, 250);
+      int source = pick(0, 4) == 0 ? pick(0, 127) : 255;
       for (Track* t : {&perChange, &onePass}) {
         if (roll < 7) {
-          int duration = pick(0, 3) == 0 ? 0 : pick(1, 250);
-          int source = pick(0, 4) == 0 ? pick(0, 127) : 255;
           t->AddNote(delta, duration, static_cast<uint8_t>(24 + i * 2),
                      static_cast<uint8_t>(source), 100);
         } else if (roll < 9) {
@@ -100,8 +98,8 @@ TEST(ChordChangesTest, OnePassEqualsOneCallPerChangeOnRandomTracks) {
     std::vector<ChordChange> changes;
     int32_t time = pick(0, 3) == 0 ? 0 : pick(0, 40);
     for (int count = pick(0, 12); count > 0; --count) {
-      uint8_t onBass = pick(0, 2) == 0 ? static_cast<uint8_t>(pick(0, 15))
-                                       : kNoOnBass;
+      uint8_t onBass =
+          pick(0, 2) == 0 ? static_cast<uint8_t>(pick(0, 15)) : kNoOnBass;
       changes.push_back({time, static_cast<uint8_t>(pick(0, 15)),
                          static_cast<uint8_t>(pick(0, 27)), onBass});
       time += pick(1, 3) == 1 ? pick(1, 8) : 48 * pick(1, 3);
@@ -110,8 +108,8 @@ TEST(ChordChangesTest, OnePassEqualsOneCallPerChangeOnRandomTracks) {
     MapOneByOne(perChange, changes, kind);
     MapChordChanges(onePass, changes, kind);
     ASSERT_EQ(Elements(onePass), Elements(perChange))
-        << "round " << round << ", " << elements << " elements over "
-        << total << " ticks, " << changes.size() << " changes";
+        << "round " << round << ", " << elements << " elements over " << total
+        << " ticks, " << changes.size() << " changes";
   }
 }
 

@@ -11,16 +11,16 @@ struct MapCase {
 
 TEST(ChordMappingTest, MapsNotesOntoChords) {
   const MapCase cases[] = {
-      {60, 1, 0, 0, kNoOnBass, 60},   // M7 keeps C
-      {65, 1, 0, 0, kNoOnBass, 64},   // and moves F to E
-      {64, 1, 0, 6, kNoOnBass, 63},   // m: E to Eb
-      {64, 1, 7, 6, kNoOnBass, 70},   // roots up to G move up
-      {64, 1, 9, 6, kNoOnBass, 60},   // from G# they move down
+      {60, 1, 0, 0, kNoOnBass, 60},  // M7 keeps C
+      {65, 1, 0, 0, kNoOnBass, 64},  // and moves F to E
+      {64, 1, 0, 6, kNoOnBass, 63},  // m: E to Eb
+      {64, 1, 7, 6, kNoOnBass, 70},  // roots up to G move up
+      {64, 1, 9, 6, kNoOnBass, 60},  // from G# they move down
       {64, 1, 8, 6, kNoOnBass, 59},
       {71, 1, 2, 13, kNoOnBass, 72},  // 7: B to Bb, up a tone
       {36, 2, 0, 0, kNoOnBass, 36},
-      {36, 2, 3, 0, kNoOnBass, 39},   // bass roots up to D# move up
-      {36, 2, 4, 0, kNoOnBass, 28},   // from E down
+      {36, 2, 3, 0, kNoOnBass, 39},  // bass roots up to D# move up
+      {36, 2, 4, 0, kNoOnBass, 28},  // from E down
       {36, 2, 7, 0, kNoOnBass, 31},
       {45, 2, 0, 6, kNoOnBass, 39},   // bass table, m: A down six
       {36, 2, 5, 6, 7, 31},           // on-bass G below C
@@ -32,8 +32,8 @@ TEST(ChordMappingTest, MapsNotesOntoChords) {
       {60, 2, 3, 25, kNoOnBass, 63},
       {60, 1, 7, 26, kNoOnBass, 67},  // types above 25 map like 25
       {65, 1, 0, 255, kNoOnBass, 65},
-      {2, 1, 8, 6, kNoOnBass, 8},     // -4 moved up an octave
-      {0, 2, 11, 6, kNoOnBass, 11},   // -1
+      {2, 1, 8, 6, kNoOnBass, 8},       // -4 moved up an octave
+      {0, 2, 11, 6, kNoOnBass, 11},     // -1
       {127, 1, 7, 25, kNoOnBass, 122},  // 134 moved down an octave
       {127, 2, 3, 9, kNoOnBass, 117},   // 129
       {60, 0, 5, 0, kNoOnBass, 60},     // drums: no mapping
@@ -71,8 +71,13 @@ TEST(ChordMappingTest, NamesNotesAndChordTypes) {
     uint8_t note;
     const char* name;
   };
-  for (NameCase c : {NameCase{60, "C4"}, {61, "C#4"}, {66, "F#4"},
-                     {0, "C-1"}, {11, "B-1"}, {127, "G9"}, {70, "A#4"}}) {
+  for (NameCase c : {NameCase{60, "C4"},
+                     {61, "C#4"},
+                     {66, "F#4"},
+                     {0, "C-1"},
+                     {11, "B-1"},
+                     {127, "G9"},
+                     {70, "A#4"}}) {
     EXPECT_EQ(NoteName(c.note), c.name);
   }
   EXPECT_STREQ(ChordTypeName(0), "M7");

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "list_snapshot.h"
+#include "tests/track/list_snapshot.h"
 #include "track/track.h"
 
 namespace vortan::test {
@@ -28,7 +28,13 @@ TEST(TrackEventTest, TimeSignatureStoresPowerOfTheDenominator) {
     uint8_t denominator;
     uint8_t power;
   };
-  for (Case c : {Case{4, 2}, {8, 3}, {2, 1}, {1, 0}, {0, 0}, {6, 2}, {16, 4},
+  for (Case c : {Case{4, 2},
+                 {8, 3},
+                 {2, 1},
+                 {1, 0},
+                 {0, 0},
+                 {6, 2},
+                 {16, 4},
                  {255, 7}}) {
     TimeSignatureEvent event(0, 3, c.denominator, 255, 255);
     EXPECT_EQ(event.denominatorPower, c.power) << int{c.denominator};
@@ -46,8 +52,13 @@ TEST(TrackEventTest, TempoIsMicrosecondsPerQuarterRounded) {
     uint8_t bpm;
     int32_t microseconds;
   };
-  for (Case c : {Case{120, 500000}, {100, 600000}, {140, 428571},
-                 {70, 857143}, {255, 235294}, {1, 60000000}, {0, 0}}) {
+  for (Case c : {Case{120, 500000},
+                 {100, 600000},
+                 {140, 428571},
+                 {70, 857143},
+                 {255, 235294},
+                 {1, 60000000},
+                 {0, 0}}) {
     EXPECT_EQ(TempoEvent(0, c.bpm).microsecondsPerQuarter, c.microseconds)
         << int{c.bpm};
   }

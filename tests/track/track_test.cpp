@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "list_snapshot.h"
+#include "tests/track/list_snapshot.h"
+#include "track/chord_mapping.h"
 
 namespace vortan::test {
 namespace {
@@ -33,8 +34,8 @@ TEST(TrackTest, InsertAtGoesAfterEqualTimesAndKeepsLaterTimes) {
   track.InsertControlAt(0, 7, 1);  // after the note at 0 as well
   track.InsertControlAt(50, 7, 2);
   EXPECT_EQ(Elements(track),
-            (V{Note(0, 10, 60), Control(0, 1), Control(50, 2),
-               Note(46, 10, 62), Program(0, 7), Note(96, 10, 64)}));
+            (V{Note(0, 10, 60), Control(0, 1), Control(50, 2), Note(46, 10, 62),
+               Program(0, 7), Note(96, 10, 64)}));
 }
 
 TEST(TrackTest, InsertAtAfterTheLastElementClearsTheEndDelta) {
@@ -80,17 +81,25 @@ TEST(TrackTest, SplitNotePlacesTheNoteOffAtTheNoteEnd) {
   };
   // Each track: a note at 0 with the duration, then a note 96 later.
   const Case cases[] = {
-      {"end meets next note", 96,
-       {{EventKind::kNoteOn, 0, 96, 60, 255, 100}, Off(96, 60),
+      {"end meets next note",
+       96,
+       {{EventKind::kNoteOn, 0, 96, 60, 255, 100},
+        Off(96, 60),
         Note(0, 10, 62)}},
-      {"end past the last element", 200,
-       {{EventKind::kNoteOn, 0, 200, 60, 255, 100}, Note(96, 10, 62),
+      {"end past the last element",
+       200,
+       {{EventKind::kNoteOn, 0, 200, 60, 255, 100},
+        Note(96, 10, 62),
         Off(104, 60)}},
-      {"duration 0", 0,
-       {{EventKind::kNoteOn, 0, 0, 60, 255, 100}, Off(0, 60),
+      {"duration 0",
+       0,
+       {{EventKind::kNoteOn, 0, 0, 60, 255, 100},
+        Off(0, 60),
         Note(96, 10, 62)}},
-      {"end between", 40,
-       {{EventKind::kNoteOn, 0, 40, 60, 255, 100}, Off(40, 60),
+      {"end between",
+       40,
+       {{EventKind::kNoteOn, 0, 40, 60, 255, 100},
+        Off(40, 60),
         Note(56, 10, 62)}},
   };
   for (const Case& c : cases) {
@@ -109,9 +118,9 @@ TEST(TrackTest, SplitNoteClampsTheEndDeltaAtZero) {
   track.AddNote(20, 10, 62, 255, 100);
   track.end()->delta = 10;  // as left behind by destroyed elements
   track.SplitNote(static_cast<NoteEvent*>(track.head()->next));
-  EXPECT_EQ(Elements(track),
-            (V{{EventKind::kNoteOn, 0, 50, 60, 255, 100}, Note(20, 10, 62),
-               Off(30, 60)}));
+  EXPECT_EQ(Elements(track), (V{{EventKind::kNoteOn, 0, 50, 60, 255, 100},
+                                Note(20, 10, 62),
+                                Off(30, 60)}));
   EXPECT_EQ(track.end()->delta, 0);
 }
 
@@ -192,15 +201,15 @@ TEST(TrackTest, FlattenMovesNestedEventsToTheirAbsoluteTimes) {
   second->AddNote(0, 10, 65, 255, 100);
   second->AddNote(100, 10, 67, 255, 100);
   track.AppendAt(0, std::move(second));
-  track.AddControl(192, 9);
+  track.AddControl(192, 7, 9);
 
   RecordingConsole console;
   track.Flatten(console);
   EXPECT_EQ(console.text(), "..");
-  EXPECT_EQ(Elements(track),
-            (V{Program(0, 1), Note(0, 48, 60), Note(48, 48, 62),
-               Note(0, 96, 64), Program(144, 2), Note(0, 10, 65),
-               Note(100, 10, 67), Control(92, 9)}));
+  EXPECT_EQ(
+      Elements(track),
+      (V{Program(0, 1), Note(0, 48, 60), Note(48, 48, 62), Note(0, 96, 64),
+         Program(144, 2), Note(0, 10, 65), Note(100, 10, 67), Control(92, 9)}));
 }
 
 TEST(TrackTest, FlattenPlacesEventsAmongOuterEventsByTime) {
@@ -216,8 +225,8 @@ TEST(TrackTest, FlattenPlacesEventsAmongOuterEventsByTime) {
   RecordingConsole console;
   track.Flatten(console);
   EXPECT_EQ(console.text(), ".");
-  EXPECT_EQ(Elements(track), (V{Note(10, 5, 60), Program(20, 3),
-                                Note(0, 5, 62), Note(10, 5, 64)}));
+  EXPECT_EQ(Elements(track), (V{Note(10, 5, 60), Program(20, 3), Note(0, 5, 62),
+                                Note(10, 5, 64)}));
   EXPECT_EQ(track.end()->delta, 0);
 }
 
@@ -234,17 +243,17 @@ TEST(TrackTest, MapChordNotesTouchesOnlyNotesEndingAfterTheChord) {
   track.AddNote(48, 0, 65, 255, 100);   // duration 0 at the chord: alone
   track.AddNote(0, 10, 65, 255, 100);   // second note at the chord
   track.AddNote(52, 10, 65, 255, 100);  // later
-  track.AddControl(0, 1);
+  track.AddControl(0, 7, 1);
   track.MapChordNotes(48, 1, 2, 25, kNoOnBass);
-  EXPECT_EQ(Elements(track), (V{Note(0, 48, 65), Note(48, 0, 65),
-                                Note(0, 10, 67, 65), Note(52, 10, 67, 65),
-                                Control(0, 1)}));
+  EXPECT_EQ(Elements(track),
+            (V{Note(0, 48, 65), Note(48, 0, 65), Note(0, 10, 67, 65),
+               Note(52, 10, 67, 65), Control(0, 1)}));
 }
 
 TEST(TrackTest, LaterChordRemapsFromTheSourceNote) {
   Track track;
   track.AddNote(0, 200, 64, 255, 100);
-  track.MapChordNotes(0, 1, 0, 6, kNoOnBass);  // E in C minor: 63
+  track.MapChordNotes(0, 1, 0, 6, kNoOnBass);    // E in C minor: 63
   track.MapChordNotes(96, 1, 7, 6, kNoOnBass);   // split, G minor: 70
   track.MapChordNotes(150, 1, 9, 6, kNoOnBass);  // split again, A minor: 60
   EXPECT_EQ(Elements(track), (V{Note(0, 96, 63, 64), Note(96, 54, 70, 64),

@@ -31,9 +31,7 @@ TEST(ConsoleModel, BuildsRowsFromPieces) {
        {"Track2(CH 1) Convert[..Reading....Writing..] End", ""}},
       {"line ends inside a piece", {"a\nb", "c\n\nd"}, {"a", "bc", "", "d"}},
       {"carriage returns are dropped", {"a\r\nb\r\n"}, {"a", "b", ""}},
-      {"a long row wraps after 80 columns",
-       {x80 + "yyyyy"},
-       {x80, "yyyyy"}},
+      {"a long row wraps after 80 columns", {x80 + "yyyyy"}, {x80, "yyyyy"}},
       {"a row of exactly 80 ends with its line end", {x80, "\n"}, {x80, ""}},
       {"a character of several bytes takes one column",
        {std::string(79, 'x') + "\xC3\xA9" + "y"},
@@ -86,9 +84,10 @@ TEST(Console, ShowsEachPieceAsItIsWritten) {
     console.Write(piece);
     shown.push_back(desktop.view->text);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"Track2(CH 1) Convert[",
-                                             "Track2(CH 1) Convert[..Reading..",
-                                             "Track2(CH 1) Convert[..Reading..\n"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Track2(CH 1) Convert[",
+                                      "Track2(CH 1) Convert[..Reading..",
+                                      "Track2(CH 1) Convert[..Reading..\n"}));
 }
 
 TEST(Console, OneWindowTitledWithTheProgramThatClosingEndsTheProgram) {

@@ -38,8 +38,8 @@ class FakeDesktop : public framework::Desktop {
   std::unique_ptr<framework::ConsoleView> CreateConsoleView(
       const std::string& title, int columns, int rows,
       std::function<void()> onClosed) override {
-    events.push_back("console " + title + " " + std::to_string(columns) +
-                     "x" + std::to_string(rows));
+    events.push_back("console " + title + " " + std::to_string(columns) + "x" +
+                     std::to_string(rows));
     auto created = std::make_unique<View>(*this);
     created->title = title;
     created->onClosed = std::move(onClosed);

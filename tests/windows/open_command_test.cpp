@@ -102,8 +102,10 @@ TEST(OpenCommand, AFailedConversionIsReportedThenTheProgramEnds) {
     int status;
   };
   const FailureCase cases[] = {
-      {[] { throw IoError(kReadFailure, "unexpected end of file reading",
-                          "/data/song1.$SG"); },
+      {[] {
+         throw IoError(kReadFailure, "unexpected end of file reading",
+                       "/data/song1.$SG");
+       },
        "Error 100: unexpected end of file reading /data/song1.$SG", 100},
       {[] { throw IoError(kAccessDenied, "cannot create", "/data/song1.MID"); },
        "Error 5: cannot create /data/song1.MID", 5},

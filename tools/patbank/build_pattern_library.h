@@ -14,7 +14,6 @@ namespace vortan {
 // Warnings go to console. A failed file operation throws IoError; the
 // library is then left without its index.
 void BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
-                         const std::string& baseName,
-                         ProgressConsole& console);
+                         const std::string& baseName, ProgressConsole& console);
 
 }  // namespace vortan

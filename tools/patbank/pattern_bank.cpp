@@ -53,7 +53,8 @@ int PatternBank(FileSystem& fs, ProgressConsole& console,
     return status;
   } catch (const VortanError& error) {
     console.Warn(error.what());
-    return error.number();
+    int number = error.number();
+    return number >= 1 && number <= 255 ? number : kGeneralFailure;
   }
 }
 

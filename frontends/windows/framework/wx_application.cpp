@@ -54,8 +54,8 @@ class WxApplication : public wxApp {
   }
 
   bool CreateMainFrame() {
-    auto* frame = new wxFrame(nullptr, wxID_ANY,
-                              wxString::FromUTF8(window_->title()));
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(window_->title()));
     wxMenuBar* menuBar = wxXmlResource::Get()->LoadMenuBar(
         frame, wxString::FromUTF8(window_->menuResource()));
     if (menuBar == nullptr) {

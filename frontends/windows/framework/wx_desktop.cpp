@@ -37,31 +37,33 @@ int WxDesktop::RunFileOpenDialog(std::string& buffer) {
                       isPattern ? FiltersFor(initial) : wxString("*"),
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return kIdCancel;
-  buffer = dialog.GetPath().fn_str().data();
+  buffer = dialog.GetPath().mb_str(*wxConvFileName).data();
   return kIdOk;
 }
 
 std::unique_ptr<ConsoleView> WxDesktop::CreateConsoleView(
     const std::string& title, int columns, int rows,
     std::function<void()> onClosed) {
-  auto view = std::make_unique<WxConsoleView>(wxString::FromUTF8(title),
-                                              columns, rows,
-                                              std::move(onClosed));
+  auto view = std::make_unique<WxConsoleView>(
+      wxString::FromUTF8(title), columns, rows, std::move(onClosed));
   view->MoveTo(ConsolePosition(view->size()));
   view->Show();
   return view;
 }
 
-// Below the main window when the console fits there on the main window's
-// display; otherwise wherever the system puts new windows.
+// Below the main window, or else to its right, where the console fits on
+// the main window's display; otherwise wherever the system puts new windows.
 wxPoint WxDesktop::ConsolePosition(const wxSize& size) const {
   if (!mainFrame_) return wxDefaultPosition;
-  const wxRect main = mainFrame_->GetRect();
   const int displayIndex = wxDisplay::GetFromWindow(mainFrame_.get());
   if (displayIndex == wxNOT_FOUND) return wxDefaultPosition;
   const wxRect area = wxDisplay(displayIndex).GetClientArea();
-  const wxRect wanted(wxPoint(main.GetLeft(), main.GetBottom() + 1), size);
-  return area.Contains(wanted) ? wanted.GetPosition() : wxDefaultPosition;
+  const wxRect main = mainFrame_->GetRect();
+  for (const wxPoint& corner : {wxPoint(main.GetLeft(), main.GetBottom() + 1),
+                                wxPoint(main.GetRight() + 1, main.GetTop())}) {
+    if (area.Contains(wxRect(corner, size))) return corner;
+  }
+  return wxDefaultPosition;
 }
 
 void WxDesktop::SetBusyCursor(bool busy) {
@@ -96,7 +98,10 @@ void WxDesktop::Quit(int exitStatus) {
   SetBusyCursor(false);
   const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(),
                                        wxTopLevelWindows.end());
-  for (wxWindow* window : windows) window->Destroy();
+  for (wxWindow* window : windows) {
+    // Dialogs are modal and belong to the code that runs them.
+    if (!wxDynamicCast(window, wxDialog)) window->Destroy();
+  }
   wxTheApp->ExitMainLoop();
 }
 

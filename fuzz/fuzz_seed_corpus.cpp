@@ -1,0 +1,97 @@
+// Writes the seed corpora of the fuzz targets: the sample song of the
+// robustness tests in its variants, and, when given the folder of the
+// generated demo (its captures and the libraries patbank built from them),
+// the demo song and its libraries.
+//
+//   fuzz_seed_corpus CORPUS_DIR [DEMO_DIR]    writes CORPUS_DIR/<target>/<seed>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/capture_builder.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/sample_song.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vortan::test::SongCapture;
+
+const std::array<const char*, 7> kSections = {
+    "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
+
+void Write(const fs::path& dir, const std::string& target,
+           const std::string& name, const std::string& bytes) {
+  fs::create_directories(dir / target);
+  std::ofstream(dir / target / name, std::ios::binary) << bytes;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The input of convert_with_libraries_fuzzer: the capture, then each
+// library after "#LB#" and its section kind.
+std::string WithLibraries(const std::string& capture,
+                          const std::array<std::string, 7>& libraries) {
+  std::string input = capture;
+  for (size_t kind = 0; kind < libraries.size(); ++kind)
+    if (!libraries[kind].empty())
+      input += "#LB#" + std::string(1, static_cast<char>(kind)) +
+               libraries[kind];
+  return input;
+}
+
+void SampleSeeds(const fs::path& dir) {
+  SongCapture song = vortan::test::SampleSong();
+  Write(dir, "convert_capture_fuzzer", "sample_song", song.Bytes());
+  SongCapture recorded = song;
+  recorded.image = song.image.substr(0, song.image.find("\xF0\x04"));
+  Write(dir, "convert_capture_fuzzer", "recorded_tracks_only",
+        recorded.Bytes());
+  SongCapture empty = song;
+  empty.image.clear();
+  Write(dir, "convert_capture_fuzzer", "empty_image", empty.Bytes());
+
+  std::array<std::string, 7> libraries;
+  for (size_t kind = 0; kind < kSections.size(); ++kind) {
+    auto patterns = vortan::test::SamplePatterns(kSections[kind]);
+    if (!patterns.empty())
+      libraries[kind] = vortan::test::PatternLibraryBytes(patterns);
+    if (!patterns.empty())
+      Write(dir, "patbank_fuzzer", std::string("sample_") + kSections[kind],
+            vortan::test::PatternCapture(vortan::test::PatternDump(patterns)));
+  }
+  Write(dir, "convert_with_libraries_fuzzer", "sample_song",
+        WithLibraries(song.Bytes(), libraries));
+}
+
+void DemoSeeds(const fs::path& dir, const fs::path& demo) {
+  std::array<std::string, 7> libraries;
+  for (size_t kind = 0; kind < kSections.size(); ++kind) {
+    std::string section = kSections[kind];
+    libraries[kind] = Read(demo / (section + ".$LB"));
+    Write(dir, "patbank_fuzzer", "demo_" + section,
+          Read(demo / (section + ".EX")));
+  }
+  std::string song = Read(demo / "DEMO.EX");
+  Write(dir, "convert_capture_fuzzer", "demo_song", song);
+  Write(dir, "convert_with_libraries_fuzzer", "demo_song",
+        WithLibraries(song, libraries));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: fuzz_seed_corpus CORPUS_DIR [DEMO_DIR]\n");
+    return 2;
+  }
+  SampleSeeds(argv[1]);
+  if (argc == 3) DemoSeeds(argv[1], argv[2]);
+  return 0;
+}

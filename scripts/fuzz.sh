@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, address and undefined-
+# behaviour sanitizers) in build-fuzz/ and runs each target for N seconds
+# on its corpus, at most FUZZ_JOBS targets at a time (default 4).
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     SECONDS defaults to 60
+#
+# Every input may be up to 1 MiB and must finish in 2 seconds within
+# 512 MB; before fuzzing, each target also runs its largest-input checks
+# (inputs of 1 MiB built by fuzz_limit_inputs) under the same limits. New
+# inputs go to a temporary corpus; the committed corpus in fuzz/corpus/ is
+# only read. A crash, timeout or memory overrun leaves its input in
+# build-fuzz/findings/<target>/ and makes the script fail: minimise it with the
+# target's -minimize_crash=1 and keep it in fuzz/regressions/<target>/.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${1:-60}"
+shift || true
+jobs="${FUZZ_JOBS:-4}"
+limits=(-timeout=2 -rss_limit_mb=512 -max_len=1048576)
+
+all_targets=(convert_capture_fuzzer convert_with_libraries_fuzzer
+             backing_streams_fuzzer patbank_fuzzer)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTAN_FUZZ=ON -DVORTAN_TESTS=OFF \
+  -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+available=()
+for t in "${targets[@]}"; do
+  if ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:"; then
+    available+=("$t")
+  else
+    echo "fuzz: no target $t in this tree, skipped"
+  fi
+done
+cmake --build "$build" -j8 --target "${available[@]}" fuzz_limit_inputs
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$build/fuzz/fuzz_limit_inputs" "$work/limits"
+
+run_target() {
+  local t="$1" dir="$work/$1"
+  mkdir -p "$dir/corpus" "$dir/artifacts"
+  local program="$build/fuzz/$t"
+  # The 1 MiB inputs, each run once under the limits.
+  if [ -d "$work/limits/$t" ]; then
+    (cd "$dir" && "$program" "${limits[@]}" -artifact_prefix="$dir/artifacts/" \
+       "$work/limits/$t"/* >"$dir/limits.log" 2>&1) ||
+      echo "fuzz: $t failed on a 1 MiB input (see below)"
+  fi
+  (cd "$dir" && "$program" "${limits[@]}" -max_total_time="$seconds" \
+     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
+     "$dir/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
+     >"$dir/fuzz.log" 2>&1) || true
+}
+
+running=0
+for t in "${available[@]}"; do
+  mkdir -p "$root/fuzz/regressions/$t"
+  run_target "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+
+status=0
+for t in "${available[@]}"; do
+  dir="$work/$t"
+  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/fuzz.log" |
+          awk '{print $2}' | tail -1)
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$dir/fuzz.log" | tail -1)
+  echo "fuzz: $t: ${execs:-0} runs in ${seconds} s, ${cov:-no coverage line}"
+  if compgen -G "$dir/artifacts/*" >/dev/null; then
+    status=1
+    mkdir -p "$build/findings/$t"
+    cp "$dir"/artifacts/* "$build/findings/$t/"
+    echo "fuzz: $t FOUND a fault; inputs in $build/findings/$t/:"
+    grep -h -A12 -E 'ERROR: |FINDING|==ERROR|timeout|out-of-memory' \
+      "$dir/limits.log" "$dir/fuzz.log" 2>/dev/null | head -40
+  fi
+done
+exit "$status"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything twice, a normal build in build/ and one with the address
+# and undefined-behaviour sanitizers in build-asan/, and runs every test in
+# both. Installs what is missing first. Works from any directory.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+
+bash "$root/scripts/install-deps.sh"
+
+build_and_test() {
+  local dir="$1"
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release
+build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "accomp/pattern_library.h"
+#include "convert/run_state.h"
+#include "io/binary_file.h"
+#include "io/text_file.h"
+#include "tests/support/conversion_check.h"
+#include "tests/support/in_memory_file_system.h"
+#include "tests/support/pattern_library_builder.h"
+
+namespace vortan::test {
+
+// A pattern with the given header and no parts.
+inline LibraryPattern Pattern(uint8_t number, uint8_t numerator,
+                              uint8_t denominator, uint8_t lastBarIndex) {
+  LibraryPattern pattern;
+  pattern.number = number;
+  pattern.numerator = numerator;
+  pattern.denominator = denominator;
+  pattern.lastBarIndex = lastBarIndex;
+  return pattern;
+}
+
+// A run of the song "song" on files in memory: libraries, backing streams
+// and song header set by the test.
+struct AccompFixture {
+  InMemoryFileSystem fs;
+  RecordingConsole console;
+  RunState run{fs, console, "song"};
+
+  AccompFixture() {
+    SetTempo(120);
+    SetStart(1, 0);  // Normal pattern 0
+  }
+
+  void SetTempo(uint8_t bpm) { run.songHeader.bytes[33] = bpm; }
+  void SetStart(uint8_t section, uint8_t pattern, bool userFlag = false) {
+    run.songHeader.bytes[35] = userFlag ? 1 : 0;
+    run.songHeader.bytes[36] = pattern;
+    run.songHeader.bytes[37] = section;
+  }
+
+  void SetSongName(const std::string& name) {
+    std::copy(name.begin(), name.end(), run.songHeader.bytes.begin() + 1);
+  }
+
+  void PutLibrary(const std::string& section,
+                  const std::vector<LibraryPattern>& patterns) {
+    fs.Put(section + ".$LB", PatternLibraryFile(patterns));
+  }
+
+  // Backing stream p (1 structure, 2 chords, 3 tempo), as the splitter
+  // leaves it: file "song.$Sp", open at its first byte.
+  void PutStream(int p, const std::string& bytes) {
+    std::string name = "song.$S" + std::to_string(p);
+    fs.Put(name, bytes);
+    run.backingFlags[p - 1] = true;
+    run.backingSections[p - 1] = BinaryFile::OpenForReading(fs, name);
+  }
+
+  // Runs write on a fresh text and binary file and returns what they hold.
+  template <typename Write>
+  std::pair<std::string, std::string> Written(Write write) {
+    TextFile text = TextFile::Create(fs, "out.SLG");
+    BinaryFile binary = BinaryFile::Create(fs, "out.MID");
+    write(text, binary);
+    text.Close();
+    binary.Close();
+    return {*fs.Contents("out.SLG"), *fs.Contents("out.MID")};
+  }
+};
+
+}  // namespace vortan::test

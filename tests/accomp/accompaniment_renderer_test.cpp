@@ -1,0 +1,215 @@
+#include "accomp/accompaniment_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "io/vortan_error.h"
+#include "tests/accomp/accomp_fixture.h"
+#include "tests/support/hex_text.h"
+
+namespace vortan::test {
+namespace {
+
+class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
+ protected:
+  AccompanimentRendererTest() {
+    // Part volumes 100, 101, 102, 200 and pans 8, 0, 15, 16: the last
+    // values exceed MIDI data bytes and are kept to 127.
+    const uint8_t volumes[] = {100, 101, 102, 200};
+    const uint8_t pans[] = {8, 0, 15, 16};
+    for (int p = 0; p < 4; ++p) {
+      run.songHeader.bytes[21 + p] = volumes[p];
+      run.songHeader.bytes[29 + p] = pans[p];
+    }
+  }
+
+  // The four tracks of the song, text and MIDI; the progress is kept.
+  std::pair<std::string, std::string> Render(const std::string& structure,
+                                             const std::string& chords = "",
+                                             int64_t maxEvents =
+                                                 kMaxAccompanimentEvents) {
+    PutStream(1, HexBytes(structure));
+    if (!chords.empty()) PutStream(2, HexBytes(chords));
+    PatternLibrary library = OpenPatternLibraries(run);
+    MeasureTable table = InitMeasureTable(run, library);
+    console.progress.clear();
+    return Written([&](TextFile& text, BinaryFile& data) {
+      RenderAccompaniment(run, table, library, text, data, maxEvents);
+    });
+  }
+};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+// Normal 0: two bars of 4/4 without part 2. Part 1: C4 at 0 for a beat, E4
+// at 480 for 384 ticks (past the end of the pattern); part 3: C2 at 0 for
+// two beats; part 4: two drum notes. Program bytes 10, 20, 30 (40 unused).
+LibraryPattern TwoBarPattern() {
+  LibraryPattern pattern = Pattern(0, 4, 4, 1);
+  pattern.parts = {HexBytes("D0 60 3C 64 A3 60 D3 00 40 64 F2"), std::nullopt,
+                   HexBytes("D1 40 24 50 F2"),
+                   HexBytes("C5 24 64 A0 60 C5 26 64 F2")};
+  pattern.programs = {10, 20, 30, 40};
+  return pattern;
+}
+
+TEST_F(AccompanimentRendererTest, PlaysAPatternOverFiveMeasuresOnTheChords) {
+  PutLibrary("Normal", {TwoBarPattern()});
+  // Five measures; D major at measure 1 beat 1, A minor at measure 2 beat
+  // 3, which also begins the passes at measures 3 and 5.
+  auto [slg, midi] = Render("C0 04", "D2 01 80 06 D9 06");
+  EXPECT_EQ(console.progress,
+            ".\nTrack6...[Writing]End\nTrack7...[Writing]End\n"
+            "Track8...[Writing]End\nTrack9...[Writing]End\n");
+  EXPECT_EQ(slg, Lines({"@Mtrk  6",
+                        "       0 @CH          5",
+                        "       0 CONT         7       100",
+                        "       0 CONT        10        64",
+                        "       0 PROG        10",
+                        "       0   D4       100        96",
+                        "     480  F#4       100        96",
+                        "     576   C4       100       192",
+                        "     768   A3       100        96",
+                        "    1248   C4       100       288",
+                        "    1536   A3       100        96",
+                        "@END",
+                        "",
+                        "@Mtrk  7",
+                        "       0 @CH          6",
+                        "       0 CONT         7       101",
+                        "       0 CONT        10         0",
+                        "@END",
+                        "",
+                        "@Mtrk  8",
+                        "       0 @CH          7",
+                        "       0 CONT         7       102",
+                        "       0 CONT        10       120",
+                        "       0 PROG        20",
+                        "       0   D2        80       192",
+                        "     768   A1        80       192",
+                        "    1536   A1        80       192",
+                        "@END",
+                        "",
+                        "@Mtrk  9",
+                        "       0 @CH         10",
+                        "       0 CONT         7       127",
+                        "       0 CONT        10       127",
+                        "       0 PROG        30",
+                        "       0   C2       100         5",
+                        "      96   D2       100         5",
+                        "     768   C2       100         5",
+                        "     864   D2       100         5",
+                        "    1536   C2       100         5",
+                        "    1632   D2       100         5",
+                        "@END",
+                        ""}));
+  EXPECT_EQ(HexDump(midi), HexDump(HexBytes(R"(
+      "MTrk" 00 00 00 37
+      00 B4 07 64  00 0A 40  00 C4 0A
+      00 94 3E 64  60 3E 00             # D4
+      83 00 42 64  60 42 00  00 3C 64   # F#4 ends where C4 begins
+      81 40 3C 00  00 39 64  60 39 00   # second play: A3
+      83 00 3C 64  82 20 3C 00          # C4 cut at the play's end
+      00 39 64  60 39 00                # third play, one measure
+      00 FF 2F 00
+      "MTrk" 00 00 00 0B
+      00 B5 07 65  00 0A 00
+      00 FF 2F 00
+      "MTrk" 00 00 00 26
+      00 B6 07 66  00 0A 78  00 C6 14
+      00 96 26 50  81 40 26 00
+      84 40 21 50  81 40 21 00
+      84 40 21 50  81 40 21 00
+      00 FF 2F 00
+      "MTrk" 00 00 00 35
+      00 B9 07 7F  00 0A 7F  00 C9 1E
+      00 99 24 64  05 24 00  5B 26 64  05 26 00
+      85 1B 24 64  05 24 00  5B 26 64  05 26 00
+      85 1B 24 64  05 24 00  5B 26 64  05 26 00
+      00 FF 2F 00)")));
+}
+
+TEST_F(AccompanimentRendererTest, MissingPatternsLeaveTheTracksSilent) {
+  {
+    SCOPED_TRACE("no library at all");
+    auto [slg, midi] = Render("C0 01 F4 03 C0 01");
+    EXPECT_EQ(console.progress,
+              "..\nTrack6[Writing]End\nTrack7[Writing]End\n"
+              "Track8[Writing]End\nTrack9[Writing]End\n");
+    EXPECT_EQ(slg.substr(0, slg.find("@Mtrk  7")),
+              Lines({"@Mtrk  6", "       0 @CH          5",
+                     "       0 CONT         7       100",
+                     "       0 CONT        10        64", "@END", ""}));
+  }
+  {
+    SCOPED_TRACE("no measures");
+    auto [slg, midi] = Render("F9 7F");
+    EXPECT_EQ(console.progress,
+              "\nTrack6[Writing]End\nTrack7[Writing]End\n"
+              "Track8[Writing]End\nTrack9[Writing]End\n");
+  }
+  {
+    SCOPED_TRACE("a missing pattern before a present one");
+    PutLibrary("Normal", {TwoBarPattern()});
+    SetStart(1, 9);
+    auto [slg, midi] = Render("C0 01 F4 00 C0 01 F4 09");
+    EXPECT_EQ(console.progress.substr(0, 4), "...\n");
+    std::string track9 = slg.substr(slg.find("@Mtrk  9"));
+    EXPECT_EQ(track9, Lines({"@Mtrk  9", "       0 @CH         10",
+                             "       0 CONT         7       127",
+                             "       0 CONT        10       127",
+                             "     384 PROG        30",
+                             "     384   C2       100         5",
+                             "     480   D2       100         5", "@END", ""}));
+  }
+}
+
+TEST_F(AccompanimentRendererTest, ProgramBytesGoToThePresentPartsInOrder) {
+  LibraryPattern pattern = Pattern(0, 4, 4, 0);
+  pattern.parts = {std::nullopt, HexBytes("F2"), HexBytes("F2"), HexBytes("F2")};
+  pattern.programs = {200, 21, 22, 23};
+  PutLibrary("Normal", {pattern});
+  auto [slg, midi] = Render("");
+  EXPECT_EQ(slg.find("PROG", slg.find("@Mtrk  6")), slg.find("@Mtrk  7") + 66);
+  for (const char* line : {"       0 PROG       127", "       0 PROG        21",
+                           "       0 PROG        22"})
+    EXPECT_NE(slg.find(line), std::string::npos) << line;
+  EXPECT_EQ(slg.find("PROG        23"), std::string::npos);
+}
+
+TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
+  std::string cut = PatternLibraryFile({TwoBarPattern()});
+  cut.pop_back();  // part 4 loses its end byte
+  LibraryPattern farPattern = TwoBarPattern();
+  std::string far = PatternLibraryFile({farPattern});
+  far[600 + 11] = 0x7F;  // part 1 offset far past the end of the file
+  for (const std::string& library : {cut, far}) {
+    fs.Put("Normal.$LB", library);
+    try {
+      Render("C0 01");
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.number(), 100);
+      EXPECT_EQ(error.file(), "Normal.$LB");
+    }
+    EXPECT_EQ(console.progress, ".");
+  }
+}
+
+TEST_F(AccompanimentRendererTest, TooManyEventsEndTheRunWithAClearError) {
+  PutLibrary("Normal", {TwoBarPattern()});
+  try {
+    Render("C0 09", "", 40);
+    ADD_FAILURE() << "no error";
+  } catch (const VortanError& error) {
+    EXPECT_EQ(error.number(), 1);
+    EXPECT_NE(std::string(error.what()).find("song.EX"), std::string::npos);
+  }
+  EXPECT_NO_THROW(Render("C0 09", "", 60));
+}
+
+}  // namespace
+}  // namespace vortan::test

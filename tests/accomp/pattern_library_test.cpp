@@ -1,0 +1,130 @@
+#include "accomp/pattern_library.h"
+
+#include <gtest/gtest.h>
+
+#include "io/vortan_error.h"
+#include "tests/accomp/accomp_fixture.h"
+
+namespace vortan::test {
+namespace {
+
+class PatternLibraryTest : public ::testing::Test, public AccompFixture {};
+
+TEST_F(PatternLibraryTest, MissingFilesAreReportedInSectionOrder) {
+  PutLibrary("Vari", {});
+  PatternLibrary library = OpenPatternLibraries(run);
+  EXPECT_EQ(console.progress,
+            "Pattern[Intro] Not Exist!\n"
+            "Pattern[Normal] Not Exist!\n"
+            "Pattern[Fill1] Not Exist!\n"
+            "Pattern[Fill2] Not Exist!\n"
+            "Pattern[Ending] Not Exist!\n"
+            "Pattern[User] Not Exist!\n");
+  EXPECT_FALSE(library.HasPattern(kNormal, 0));
+  EXPECT_EQ(library.Entry(kNormal, 0).recordOffset, -1);
+  ClosePatternLibraries(library);
+}
+
+TEST_F(PatternLibraryTest, FindsFilesWhateverTheCaseInTheLibraryDirectory) {
+  LibraryPattern pattern;
+  pattern.number = 7;
+  pattern.numerator = 3;
+  pattern.lastBarIndex = 2;
+  fs.Put("libs/NORMAL.$lb", PatternLibraryFile({pattern}));
+  fs.Put("libs/intro.$LB", PatternLibraryFile({}));
+  run.libraryDirectory = "libs";
+  PatternLibrary library = OpenPatternLibraries(run);
+  EXPECT_EQ(console.progress.find("Pattern[Normal]"), std::string::npos);
+  EXPECT_EQ(console.progress.find("Pattern[Intro]"), std::string::npos);
+  ASSERT_TRUE(library.HasPattern(kNormal, 7));
+  std::optional<PatternHeader> header = library.ReadHeader(kNormal, 7);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->numerator, 3);
+  EXPECT_EQ(header->denominator, 4);
+  EXPECT_EQ(header->lastBarIndex, 2);
+  EXPECT_EQ(library.ReadName(kNormal, 7), "PATTERN ");
+}
+
+TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
+  std::string file = PatternLibraryFile({LibraryPattern{}});
+  SetIndexEntry(file, 1, 600, 0);  // offset of a real record, length 0
+  fs.Put("Normal.$LB", file);
+  PatternLibrary library = OpenPatternLibraries(run);
+  EXPECT_TRUE(library.HasPattern(kNormal, 0));
+  EXPECT_FALSE(library.HasPattern(kNormal, 1));
+  EXPECT_FALSE(library.HasPattern(kNormal, 100));
+  EXPECT_FALSE(library.HasPattern(7, 0));
+  EXPECT_FALSE(library.HasPattern(255, 255));
+  EXPECT_FALSE(library.ReadHeader(kNormal, 1));
+  EXPECT_FALSE(library.ReadHeader(7, 0));
+}
+
+TEST_F(PatternLibraryTest, HeaderWithZeroNumeratorOrDenominatorReadsAsFourFour) {
+  LibraryPattern zeroNumerator;
+  zeroNumerator.numerator = 0;
+  zeroNumerator.denominator = 8;
+  zeroNumerator.lastBarIndex = 3;
+  LibraryPattern zeroDenominator;
+  zeroDenominator.number = 1;
+  zeroDenominator.numerator = 6;
+  zeroDenominator.denominator = 0;
+  zeroDenominator.lastBarIndex = 1;
+  PutLibrary("Normal", {zeroNumerator, zeroDenominator});
+  PatternLibrary library = OpenPatternLibraries(run);
+  for (uint8_t pattern : {0, 1}) {
+    std::optional<PatternHeader> header = library.ReadHeader(kNormal, pattern);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->numerator, 4);
+    EXPECT_EQ(header->denominator, 4);
+  }
+  EXPECT_EQ(library.ReadHeader(kNormal, 0)->lastBarIndex, 3);
+  EXPECT_EQ(library.ReadHeader(kNormal, 1)->lastBarIndex, 1);
+}
+
+int ErrorNumberOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const VortanError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST_F(PatternLibraryTest, BrokenFilesAreReadFailures) {
+  std::string good = PatternLibraryFile({LibraryPattern{}});
+  struct Case {
+    const char* what;
+    std::string file;
+    bool failsOnOpen;
+  };
+  std::string pastEnd = good;
+  SetIndexEntry(pastEnd, 0, static_cast<uint32_t>(good.size()), 30);
+  std::string beforeStart = good;
+  SetIndexEntry(beforeStart, 0, 0xFFFFFFF0u, 30);
+  std::string nameCut = good;
+  SetIndexEntry(nameCut, 0, static_cast<uint32_t>(good.size() - 5), 30);
+  const Case cases[] = {
+      {"index cut short", good.substr(0, 599), true},
+      {"empty file", "", true},
+      {"record past the end", pastEnd, false},
+      {"record before the start", beforeStart, false},
+      {"name runs past the end", nameCut, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs.Put("Normal.$LB", c.file);
+    if (c.failsOnOpen) {
+      EXPECT_EQ(ErrorNumberOf([&] { OpenPatternLibraries(run); }), 100);
+      continue;
+    }
+    PatternLibrary library = OpenPatternLibraries(run);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                library.ReadHeader(kNormal, 0);
+                library.ReadName(kNormal, 0);
+              }),
+              100);
+  }
+}
+
+}  // namespace
+}  // namespace vortan::test

@@ -1,0 +1,113 @@
+// Failing file operations during a conversion of the sample song: each
+// fault at each operation of the run gives the specified outcome and
+// leaves every file the user had intact, except the results it overwrites.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fault_plan.h"
+#include "sample_run.h"
+#include "tests/support/fault_injecting_file_system.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/temp_dir.h"
+
+namespace vortan::test {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
+  const Files files = SampleRunFiles();
+  InMemoryFileSystem cleanFiles = FileSystemWith(files);
+  FaultInjectingFileSystem cleanRun(cleanFiles);
+  ConversionOutcome clean = ConvertCatchingErrors(cleanRun, kSongBase, "");
+  ASSERT_EQ(clean.result, ConversionResult::kConverted) << clean.Describe();
+  const FileSnapshot cleanAfter = cleanFiles.Snapshot();
+  const std::vector<PlannedFault> plan = PlanFaults(cleanRun.operations());
+  ASSERT_GT(plan.size(), 50u);
+
+  for (const PlannedFault& fault : plan) {
+    SCOPED_TRACE(fault.Describe());
+    InMemoryFileSystem fs = FileSystemWith(files);
+    FaultInjectingFileSystem faulty(fs);
+    fault.InjectInto(faulty);
+    const FileSnapshot before = fs.Snapshot();
+    ConversionOutcome outcome = ConvertCatchingErrors(faulty, kSongBase, "");
+    const FileSnapshot after = fs.Snapshot();
+    for (const std::string& problem :
+         ConversionProblems(outcome, before, after, kSongBase))
+      ADD_FAILURE() << problem;
+    ASSERT_TRUE(faulty.faultStruck()) << "the run took another course";
+    EXPECT_EQ(faulty.faultStruck()->path, fault.at.path);
+
+    const std::string& path = fault.at.path;
+    if (fault.probe || fault.atEnd) {
+      EXPECT_EQ(outcome.result, ConversionResult::kConverted)
+          << outcome.Describe();
+      EXPECT_EQ(outcome.progress, clean.progress);
+      EXPECT_EQ(after, cleanAfter);
+    } else if (fault.at.operation == FileOperation::kOpen && path == "song.EX") {
+      EXPECT_EQ(outcome.result, ConversionResult::kCaptureNotFound)
+          << outcome.Describe();
+      EXPECT_EQ(outcome.progress, "SYSCAP File Not Found!\n");
+    } else if (fault.at.operation == FileOperation::kOpen &&
+               EndsWith(path, ".$LB")) {
+      EXPECT_EQ(outcome.result, ConversionResult::kConverted)
+          << outcome.Describe();
+      std::string section = path.substr(0, path.size() - 4);
+      EXPECT_NE(outcome.progress.find("Pattern[" + section + "] Not Exist!\n"),
+                std::string::npos)
+          << outcome.progress;
+    } else if (fault.endFile && fault.firstReadOf && path == "song.EX") {
+      // The capture seems to end before its header is complete.
+      EXPECT_EQ(outcome.result, ConversionResult::kNotSongCapture)
+          << outcome.Describe();
+    } else {
+      EXPECT_FALSE(outcome.result) << "the failure was not reported";
+      EXPECT_EQ(outcome.errorNumber, fault.number) << outcome.Describe();
+      EXPECT_NE(outcome.errorMessage.find(path), std::string::npos)
+          << outcome.errorMessage;
+    }
+  }
+}
+
+// The real program on a full disk and with a file in the way of a
+// temporary: the numbered report, the number as exit status, and the
+// capture, the libraries and the user's file unchanged.
+TEST(ConversionFaults, RealProgramReportsAFullDiskAndAFileItCannotCreate) {
+  struct Case {
+    std::string blocked;  // the run's file that cannot be written
+    bool fullDisk;        // a link to /dev/full, else a directory
+    int status;
+  };
+  for (const Case& c : {Case{"song.MID", true, 101}, Case{"song.SLG", true, 101},
+                        Case{"song.$MD", true, 101}, Case{"song.$SG", false, 5},
+                        Case{"song.$S2", false, 5}}) {
+    SCOPED_TRACE(c.blocked);
+    TempDir dir;
+    Files files = SampleRunFiles();
+    files.erase("song.MID");
+    files.erase("song.SLG");
+    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+    if (c.fullDisk) {
+      ASSERT_EQ(symlink("/dev/full", (dir / c.blocked).c_str()), 0);
+    } else {
+      ASSERT_EQ(mkdir((dir / c.blocked).c_str(), 0755), 0);
+    }
+    ProgramResult run = RunProgram(VORTAN_PROGRAM, {kSongBase}, dir.path());
+    EXPECT_EQ(run.exitStatus, c.status) << run.Describe();
+    EXPECT_EQ(run.err.rfind("Error " + std::to_string(c.status) + ": ", 0), 0u)
+        << run.Describe();
+    EXPECT_NE(run.err.find(c.blocked), std::string::npos) << run.Describe();
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+        << run.Describe();
+    for (const auto& [name, bytes] : files)
+      EXPECT_EQ(ReadFile(dir / name), bytes) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vortan::test

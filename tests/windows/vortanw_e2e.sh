@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# VORTANW end to end, in the X server that xvfb-run provides: starts the real
+# program and uses it as a person would, through File > Open, the file dialog
+# and the console window. Since the console's text cannot be read from
+# outside, the program mirrors it to a file (VORTANW_CONSOLE_LOG).
+#
+# Usage: vortanw_e2e.sh VORTANW FIXTURE_WRITER WORK_DIRECTORY
+# Leaves the screenshot of the main window with the console in
+# WORK_DIRECTORY/vortanw.png.
+set -uo pipefail
+
+program=$1
+fixture=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+# In a sanitizer build: what the toolkit's libraries keep to the end is not
+# ours to report.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+readonly main_title='^VORTAN for Windows$'
+readonly console_title='/VORTANW$'  # the program's full file name
+readonly dialog_title='^Open$'
+
+passed=0
+failed=0
+pid=""
+
+pass() { echo "ok - $1"; passed=$((passed + 1)); }
+fail() { echo "not ok - $1"; failed=$((failed + 1)); }
+check() {  # description, command...
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+finish() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+trap 'finish; exit $?' EXIT
+abort() {
+  fail "$1"
+  [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
+  exit 1
+}
+
+# The visible windows whose names match, one id a line.
+windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# Waits up to 8 s for a visible window other than those given; prints its id.
+wait_window() {  # pattern, ids to pass over...
+  local pattern=$1 id
+  shift
+  for _ in $(seq 80); do
+    for id in $(windows "$pattern"); do
+      [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_gone() {  # window id
+  for _ in $(seq 100); do
+    windows . | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 20 s for the program to end and sets status to its exit status.
+wait_exit() {
+  for _ in $(seq 200); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for() {  # command...; up to 20 s
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_program() {
+  (cd "$work/start" && VORTANW_CONSOLE_LOG="$work/console.log" \
+    exec "$program" 2>>"$work/stderr.txt") &
+  pid=$!
+  main=$(wait_window "$main_title") || abort "the main window appears"
+}
+
+# File > Open through the keyboard (F10 opens the menu bar); waits for the
+# file dialog. Keys that reach the window too early are lost, so try again.
+open_dialog() {
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$main" || abort "the main window takes the focus"
+    xdotool key F10 Down Return
+    if dialog=$(wait_window "$dialog_title"); then
+      xdotool windowfocus --sync "$dialog" ||
+        abort "the file dialog takes the focus"
+      return 0
+    fi
+    xdotool key Escape Escape
+  done
+  abort "File > Open shows the file dialog"
+}
+
+choose_file() {  # path
+  open_dialog
+  xdotool key ctrl+l
+  sleep 0.3
+  xdotool type --delay 10 "$1"
+  sleep 0.2
+  xdotool key Return
+  wait_gone "$dialog" || abort "the file dialog closes after choosing $1"
+}
+
+# The conversion ran when the console shows its last line; the log is
+# complete then.
+completions() { grep -c '^Complete!' "$work/console.log" 2>/dev/null; }
+completed() { [ "$(completions)" = "$1" ]; }
+
+same_files() { cmp -s "$1" "$2"; }
+
+rm -rf "$work"
+mkdir -p "$work/start"
+"$fixture" "$work" || abort "the fixture writer runs"
+songs="$work/my.songs"
+expected="$work/expected"
+files_before=$(ls "$songs")
+
+# --- Cancel, then two conversions in one console window -------------------
+start_program
+
+open_dialog
+xdotool key Escape
+wait_gone "$dialog" || abort "Escape closes the file dialog"
+sleep 0.5
+check "cancel opens no console window" [ -z "$(windows "$console_title")" ]
+check "cancel converts nothing" [ "$(ls "$songs")" = "$files_before" ]
+check "cancel shows nothing" [ ! -s "$work/console.log" ]
+check "the program goes on after cancel" kill -0 "$pid"
+
+choose_file "$songs/Song1.EX"
+console=$(wait_window "$console_title") || abort "the console window appears"
+wait_for completed 1 || abort "the conversion ends with Complete!"
+check "the .MID is the one the conversion core writes" \
+  same_files "$songs/Song1.MID" "$expected/Song1.MID"
+check "the .SLG is the one the conversion core writes" \
+  same_files "$songs/Song1.SLG" "$expected/Song1.SLG"
+check "the console shows the progress lines of the run" \
+  same_files "$work/console.log" "$expected/console.txt"
+
+rm "$songs/Song1.MID" "$songs/Song1.SLG"
+choose_file "$songs/Song1.EX"
+wait_for completed 2 || abort "the second conversion ends with Complete!"
+check "a second conversion uses the same console window" \
+  [ "$(windows "$console_title")" = "$console" ]
+cat "$expected/console.txt" "$expected/console.txt" >"$work/twice.txt"
+check "its lines follow those of the first run" \
+  same_files "$work/console.log" "$work/twice.txt"
+check "the second conversion writes the results again" \
+  same_files "$songs/Song1.MID" "$expected/Song1.MID"
+
+sleep 0.3
+import -window root "$work/screen.png" &&
+  convert "$work/screen.png" -trim +repage "$work/vortanw.png"
+check "a screenshot is saved" [ -s "$work/vortanw.png" ]
+
+# --- Closing the windows ---------------------------------------------------
+python3 "$here/close_window.py" "$main"
+wait_gone "$main"
+inactive_console() { wait_window '^\(Inactive .*/VORTANW\)$' >/dev/null; }
+check "closing the main window retitles the console (Inactive ...)" \
+  inactive_console
+check "the program goes on while the console is open" kill -0 "$pid"
+python3 "$here/close_window.py" "$console"
+wait_exit || abort "closing the console window ends the program"
+check "the program then ends with status 0" [ "$status" = 0 ]
+
+start_program
+python3 "$here/close_window.py" "$main"
+wait_exit || abort "closing the main window alone ends the program"
+check "closing the main window without a console ends with status 0" \
+  [ "$status" = 0 ]
+
+# --- A failed conversion -------------------------------------------------
+start_program
+choose_file "$songs/Broken.EX"
+box=$(wait_window "$main_title" "$main") ||
+  abort "a failed conversion shows a message box"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_exit || abort "the program ends after the message box"
+check "it ends with the error number 100 as status" [ "$status" = 100 ]
