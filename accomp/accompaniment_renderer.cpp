@@ -195,8 +195,8 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
       while (g + n <= table.count() && table.Measure(g + n).barIndex != 0) ++n;
       int32_t span = n * measureLength;
       if (parts) {
-        std::vector<ChordChange> changes = ChordChangesInEffect(
-            PlayChordCalls(table, g, n, measureLength));
+        std::vector<ChordChange> changes =
+            PlayChordCalls(table, g, n, measureLength);
         for (int r = 0; r < kPartCount; ++r) {
           std::unique_ptr<Track> play = CopyUpTo(parts->tracks[r], span);
           if (kParts[r].mappingKind != 0 && !changes.empty())

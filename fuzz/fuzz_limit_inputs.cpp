@@ -112,6 +112,15 @@ int main(int argc, char** argv) {
   Write(dir, "convert_capture_fuzzer", "many_backing_headers",
         Capture(advances));
 
+  // The longest streams: the structure of the longest backing track, then
+  // chord and tempo events on every beat up to 1 MiB.
+  std::string structure = backing.substr(8, backing.find('\xF2') - 8);
+  std::string streams = HexBytes("78 00 00 01") + structure + '\xF2';
+  size_t half = (kMaxInput - streams.size()) / 2;
+  streams += Repeat(HexBytes("D5 47 E7 00 D2 0D 80 01"), half - 8) + '\xF2';
+  streams += Repeat(HexBytes("F6 01 FF 7F 80 01"), half - 8) + '\xF2';
+  Write(dir, "backing_streams_fuzzer", "longest_streams", streams);
+
   // The longest backing track over a pattern as dense as the rest allows.
   std::string shortSong = Capture(backing);
   Write(dir, "convert_with_libraries_fuzzer", "dense_pattern",

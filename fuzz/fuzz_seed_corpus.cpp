@@ -5,6 +5,7 @@
 //
 //   fuzz_seed_corpus CORPUS_DIR [DEMO_DIR]    writes CORPUS_DIR/<target>/<seed>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,49 @@ std::string WithLibraries(const std::string& capture,
   return input;
 }
 
+std::string HexDecoded(char high, char low) {
+  auto value = [](char c) { return std::isdigit(c) ? c - '0' : (c | 32) - 'a' + 10; };
+  return std::string(1, static_cast<char>(value(high) * 16 + value(low)));
+}
+
+// The song image of a song capture made by the capture builder or the demo:
+// blocks of 525 bytes from offset 62, hexadecimal text from block byte 12.
+std::string SongImageOf(const std::string& capture) {
+  std::string image;
+  for (size_t block = 62; block + 525 <= capture.size() && capture[block] == 4;
+       block += 525)
+    for (size_t i = 0; i < 256; ++i)
+      image += HexDecoded(capture[block + 12 + 2 * i],
+                          capture[block + 13 + 2 * i]);
+  return image;
+}
+
+// The input of backing_streams_fuzzer for a song: four song header bytes,
+// then the three backing streams, each ended by 0xF2, as the first backing
+// header of the image points at them.
+std::string BackingStreamsOf(const std::string& capture) {
+  std::string image = SongImageOf(capture);
+  std::string input = HexDecoded(capture[16 + 33], capture[16 + 34]) +
+                      capture.substr(16 + 35, 3);
+  for (size_t at = 0; at + 8 <= image.size(); ++at) {
+    if (image[at] != '\xF0') continue;
+    if (static_cast<uint8_t>(image[at + 1]) % 5 != 4) {
+      at = image.find('\xF2', at);
+      if (at == std::string::npos) break;
+      continue;
+    }
+    for (int p = 0; p < 3; ++p) {
+      size_t offset = static_cast<uint8_t>(image[at + 2 + 2 * p]) * 256 +
+                      static_cast<uint8_t>(image[at + 3 + 2 * p]);
+      if (offset > 0xFE00 || at + offset >= image.size()) break;
+      size_t end = image.find('\xF2', at + offset);
+      input += image.substr(at + offset, end - at - offset) + '\xF2';
+    }
+    break;
+  }
+  return input;
+}
+
 void SampleSeeds(const fs::path& dir) {
   SongCapture song = vortan::test::SampleSong();
   Write(dir, "convert_capture_fuzzer", "sample_song", song.Bytes());
@@ -68,6 +112,8 @@ void SampleSeeds(const fs::path& dir) {
   }
   Write(dir, "convert_with_libraries_fuzzer", "sample_song",
         WithLibraries(song.Bytes(), libraries));
+  Write(dir, "backing_streams_fuzzer", "sample_song",
+        BackingStreamsOf(song.Bytes()));
 }
 
 void DemoSeeds(const fs::path& dir, const fs::path& demo) {
@@ -80,6 +126,7 @@ void DemoSeeds(const fs::path& dir, const fs::path& demo) {
   }
   std::string song = Read(demo / "DEMO.EX");
   Write(dir, "convert_capture_fuzzer", "demo_song", song);
+  Write(dir, "backing_streams_fuzzer", "demo_song", BackingStreamsOf(song));
   Write(dir, "convert_with_libraries_fuzzer", "demo_song",
         WithLibraries(song, libraries));
 }

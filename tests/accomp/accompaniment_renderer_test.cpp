@@ -173,11 +173,16 @@ TEST_F(AccompanimentRendererTest, ProgramBytesGoToThePresentPartsInOrder) {
   pattern.programs = {200, 21, 22, 23};
   PutLibrary("Normal", {pattern});
   auto [slg, midi] = Render("");
-  EXPECT_EQ(slg.find("PROG", slg.find("@Mtrk  6")), slg.find("@Mtrk  7") + 66);
-  for (const char* line : {"       0 PROG       127", "       0 PROG        21",
-                           "       0 PROG        22"})
-    EXPECT_NE(slg.find(line), std::string::npos) << line;
-  EXPECT_EQ(slg.find("PROG        23"), std::string::npos);
+  auto programs = [&](int track) {
+    size_t begin = slg.find("@Mtrk  " + std::to_string(track));
+    std::string block = slg.substr(begin, slg.find("@END", begin) - begin);
+    size_t at = block.find("PROG");
+    return at == std::string::npos ? "none" : block.substr(at, 14);
+  };
+  EXPECT_EQ(programs(6), "none");
+  EXPECT_EQ(programs(7), "PROG       127");
+  EXPECT_EQ(programs(8), "PROG        21");
+  EXPECT_EQ(programs(9), "PROG        22");
 }
 
 TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
@@ -201,14 +206,15 @@ TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
 
 TEST_F(AccompanimentRendererTest, TooManyEventsEndTheRunWithAClearError) {
   PutLibrary("Normal", {TwoBarPattern()});
+  // Ten plays of five notes each, and three program changes.
   try {
-    Render("C0 09", "", 40);
+    Render("C0 13", "", 52);
     ADD_FAILURE() << "no error";
   } catch (const VortanError& error) {
     EXPECT_EQ(error.number(), 1);
     EXPECT_NE(std::string(error.what()).find("song.EX"), std::string::npos);
   }
-  EXPECT_NO_THROW(Render("C0 09", "", 60));
+  EXPECT_NO_THROW(Render("C0 13", "", 53));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 # WORK_DIRECTORY/vortanw.png.
 set -uo pipefail
 
-program=$1
-fixture=$2
-work=$3
+program=$(realpath "$1")
+fixture=$(realpath "$2")
+work=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1

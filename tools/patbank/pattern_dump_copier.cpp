@@ -16,7 +16,6 @@ constexpr int kDroppedHeadByte = 1;
 constexpr int kPackedTimeSignature = 2;
 constexpr int kLastCopiedHeadByte = 23;
 constexpr int kLastHeadByte = 40;
-constexpr int kEventData = 41;
 // Record offsets are read back as signed 32-bit numbers.
 constexpr int64_t kMaxRecordOffset = std::numeric_limits<int32_t>::max();
 
