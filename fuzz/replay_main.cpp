@@ -2,7 +2,15 @@
 // corpus and the regression inputs run as ordinary tests in any build:
 // every file named on the command line, and every file in every directory
 // named (a directory that does not exist holds nothing).
+//
+// With --max-seconds=S and --max-mb=M it also measures each input's time
+// and the process's peak memory and fails when an input takes longer than
+// S seconds or the peak exceeds M megabytes (run one input per process to
+// measure each input's peak).
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,18 +38,48 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& path) {
 
 }  // namespace
 
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
 int main(int argc, char** argv) {
+  double maxSeconds = 0;
+  long maxMegabytes = 0;
   int ran = 0;
+  bool overLimit = false;
   for (int i = 1; i < argc; ++i) {
-    for (const auto& input : InputsOf(argv[i])) {
+    std::string arg = argv[i];
+    if (arg.rfind("--max-seconds=", 0) == 0) {
+      maxSeconds = std::stod(arg.substr(14));
+      continue;
+    }
+    if (arg.rfind("--max-mb=", 0) == 0) {
+      maxMegabytes = std::stol(arg.substr(9));
+      continue;
+    }
+    for (const auto& input : InputsOf(arg)) {
       std::ifstream file(input, std::ios::binary);
       std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
       std::fprintf(stderr, "Running %s (%zu bytes)\n", input.c_str(),
                    bytes.size());
+      auto start = std::chrono::steady_clock::now();
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      std::chrono::duration<double> took =
+          std::chrono::steady_clock::now() - start;
       ++ran;
+      if (maxSeconds > 0 || maxMegabytes > 0) {
+        long peak = PeakMegabytes();
+        bool over = (maxSeconds > 0 && took.count() > maxSeconds) ||
+                    (maxMegabytes > 0 && peak > maxMegabytes);
+        std::printf("%s: %zu bytes, %.3f s, peak %ld MB%s\n",
+                    input.filename().c_str(), bytes.size(), took.count(), peak,
+                    over ? "  OVER THE LIMIT" : "");
+        overLimit = overLimit || over;
+      }
     }
   }
   std::printf("%d inputs ran without a finding\n", ran);
-  return 0;
+  return overLimit ? 1 : 0;
 }

@@ -63,18 +63,19 @@ std::string TrackProblem(const std::string& file, size_t begin, size_t end) {
   int runningStatus = -1;  // none
   bool endOfTrack = false;
   while (!track.AtEnd()) {
-    std::string where = " at offset " + std::to_string(track.position());
-    if (endOfTrack) return "event after End-of-Track" + where;
-    if (!track.VarLen()) return "delta time longer than 4 bytes or cut" + where;
+    const size_t start = track.position();
+    auto where = [start] { return " at offset " + std::to_string(start); };
+    if (endOfTrack) return "event after End-of-Track" + where();
+    if (!track.VarLen()) return "delta time longer than 4 bytes or cut" + where();
     auto first = track.Byte();
-    if (!first) return "event missing after delta time" + where;
+    if (!first) return "event missing after delta time" + where();
     if (*first == 0xFF) {
       auto type = track.Byte();
       auto length = track.VarLen();
       if (!type || !length || !track.Skip(*length))
-        return "meta event runs past its chunk" + where;
+        return "meta event runs past its chunk" + where();
       if (*type == 0x2F) {
-        if (*length != 0) return "End-of-Track with data" + where;
+        if (*length != 0) return "End-of-Track with data" + where();
         endOfTrack = true;
       }
       runningStatus = -1;
@@ -83,23 +84,23 @@ std::string TrackProblem(const std::string& file, size_t begin, size_t end) {
     if (*first == 0xF0 || *first == 0xF7) {
       auto length = track.VarLen();
       if (!length || !track.Skip(*length))
-        return "system exclusive runs past its chunk" + where;
+        return "system exclusive runs past its chunk" + where();
       runningStatus = -1;
       continue;
     }
-    if (*first >= 0xF0) return "system message in a file" + where;
+    if (*first >= 0xF0) return "system message in a file" + where();
     int dataBytes;
     if (*first & 0x80) {
       runningStatus = *first;
       dataBytes = DataBytesOf(*first);
     } else {
-      if (runningStatus < 0) return "running status without a status byte" + where;
+      if (runningStatus < 0) return "running status without a status byte" + where();
       dataBytes = DataBytesOf(static_cast<uint8_t>(runningStatus)) - 1;
     }
     for (int i = 0; i < dataBytes; ++i) {
       auto data = track.Byte();
-      if (!data) return "channel message cut" + where;
-      if (*data & 0x80) return "data byte above 127" + where;
+      if (!data) return "channel message cut" + where();
+      if (*data & 0x80) return "data byte above 127" + where();
     }
   }
   if (!endOfTrack) return "chunk at " + std::to_string(begin) +

@@ -100,7 +100,7 @@ void WxDesktop::Quit(int exitStatus) {
                                        wxTopLevelWindows.end());
   for (wxWindow* window : windows) {
     // Dialogs are modal and belong to the code that runs them.
-    if (!wxDynamicCast(window, wxDialog)) window->Destroy();
+    if (!dynamic_cast<wxDialog*>(window)) window->Destroy();
   }
   wxTheApp->ExitMainLoop();
 }

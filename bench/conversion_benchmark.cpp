@@ -1,0 +1,119 @@
+// Converts generated songs with a backing track, from capture to .MID and
+// .SLG on disk, and reports the time per conversion, the time per output
+// event and the peak memory of one conversion.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/maximal_song.h"
+#include "convert/convert_capture.h"
+#include "io/file_system.h"
+#include "io/progress_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace vortan::bench {
+namespace {
+
+class QuietConsole : public ProgressConsole {
+ public:
+  void Write(std::string_view) override {}
+  void Warn(std::string_view line) override {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+};
+
+// A generated song written into a directory of its own.
+class SongOnDisk {
+ public:
+  explicit SongOnDisk(const SongShape& shape) : song_(GenerateSong(shape)) {
+    test::WriteFile(dir_ / "SONG.EX", song_.capture);
+    for (const auto& [name, bytes] : song_.libraries)
+      test::WriteFile(dir_ / name, bytes);
+  }
+
+  void Convert() {
+    QuietConsole console;
+    ConvertCapture(base(), console, RealFileSystem(), dir_.path());
+  }
+
+  // Events of the result: one line of the .SLG each.
+  int64_t OutputEvents() const {
+    std::string slg = test::ReadFile(dir_ / "SONG.SLG");
+    int64_t lines = 0;
+    for (char c : slg) lines += c == '\n';
+    return lines;
+  }
+
+  // The peak resident memory of one conversion in a child process, in MB.
+  double PeakMegabytes() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      Convert();
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      long kilobytes = usage.ru_maxrss;
+      ssize_t written = write(pipeEnds[1], &kilobytes, sizeof kilobytes);
+      _exit(written == sizeof kilobytes ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long kilobytes = -1;
+    if (read(pipeEnds[0], &kilobytes, sizeof kilobytes) != sizeof kilobytes)
+      kilobytes = -1;
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return kilobytes / 1024.0;
+  }
+
+  int tableMeasures() const { return song_.tableMeasures; }
+
+ private:
+  std::string base() const { return dir_ / "SONG"; }
+
+  test::TempDir dir_;
+  GeneratedSong song_;
+};
+
+void ReportConversion(benchmark::State& state, SongOnDisk& song) {
+  for (auto _ : state) song.Convert();
+  int64_t events = song.OutputEvents();
+  state.counters["table_measures"] = song.tableMeasures();
+  state.counters["output_events"] = static_cast<double>(events);
+  state.counters["ns_per_event"] = benchmark::Counter(
+      static_cast<double>(events) * state.iterations(),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["peak_MB"] = song.PeakMegabytes();
+}
+
+// 999 decoded measures, 4199 once unrolled, four recorded tracks of 20,000
+// notes. Target: under 300 ms and 300 MB.
+void BM_MaximalSong(benchmark::State& state) {
+  SongOnDisk song{SongShape()};
+  ReportConversion(state, song);
+}
+BENCHMARK(BM_MaximalSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same song scaled to n decoded measures. Target: ns_per_event at 999
+// within 1.5 times that at 100.
+void BM_ScaledSong(benchmark::State& state) {
+  SongOnDisk song{ScaledShape(static_cast<int>(state.range(0)))};
+  ReportConversion(state, song);
+}
+BENCHMARK(BM_ScaledSong)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace vortan::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,160 @@
+#include "bench/maximal_song.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/capture_builder.h"
+#include "tests/support/pattern_library_builder.h"
+
+namespace vortan::bench {
+namespace {
+
+using test::LibraryPattern;
+
+constexpr int kBlockMeasures = 40;
+constexpr int kMorePlays = 4;
+constexpr int kRegionSpacing = 45;
+
+void Add(std::string& bytes, std::initializer_list<int> values) {
+  for (int value : values) bytes += static_cast<char>(value);
+}
+
+// 32 notes of 9 ticks every 12 ticks in each bar, plus (for the chord
+// parts) a note held through the bar, which the chord changes split.
+std::string PartData(int bars, std::vector<int> notes, bool heldNote) {
+  std::string data;
+  for (int bar = 0; bar < bars; ++bar) {
+    if (bar > 0) Add(data, {0x8C});
+    if (heldNote) Add(data, {0xD3, 0x00, notes[0], 0x50});
+    for (int i = 0; i < 32; ++i) {
+      if (i > 0) Add(data, {0x8C});
+      Add(data, {0xC9, notes[(bar + i) % notes.size()], 0x64});
+    }
+  }
+  Add(data, {0xF2});
+  return data;
+}
+
+LibraryPattern DensePattern(int number, int lastBarIndex) {
+  int bars = lastBarIndex + 1;
+  LibraryPattern pattern;
+  pattern.number = static_cast<uint8_t>(number);
+  pattern.lastBarIndex = static_cast<uint8_t>(lastBarIndex);
+  pattern.name = "DENSE" + std::to_string(number);
+  pattern.parts = {PartData(bars, {60, 64, 67, 71, 72}, true),
+                   PartData(bars, {67, 72, 76, 79}, true),
+                   PartData(bars, {36, 43, 48, 40}, false),
+                   PartData(bars, {36, 42, 38, 42}, false)};
+  pattern.programs = {static_cast<uint8_t>(number), 48, 33, 0};
+  return pattern;
+}
+
+std::string Library(int patterns, int lastBarIndex) {
+  std::vector<LibraryPattern> list;
+  for (int n = 0; n < patterns; ++n) list.push_back(DensePattern(n, lastBarIndex));
+  return test::PatternLibraryFile(list);
+}
+
+std::string RecordedTrack(int k, int notes) {
+  std::string track;
+  Add(track, {0xF0, k - 1});
+  for (int i = 0; i < notes; ++i)
+    Add(track, {0x8C, 0xC5, 48 + (i * 7 + k) % 36, 0x64});
+  Add(track, {0xF2});
+  return track;
+}
+
+bool RegionStart(const SongShape& shape, int measure) {
+  int r = (measure - 5) / kRegionSpacing;
+  return measure >= 5 && (measure - 5) % kRegionSpacing == 0 &&
+         r < shape.repeatRegions;
+}
+
+bool RegionEnd(const SongShape& shape, int measure) {
+  return measure > kBlockMeasures &&
+         RegionStart(shape, measure - kBlockMeasures);
+}
+
+std::string StructureStream(const SongShape& shape) {
+  std::string s;
+  int last = shape.decodedMeasures;
+  for (int i = 1; i <= last; ++i) {
+    if (i > 1) Add(s, {0xC0, 0x01});
+    if (RegionEnd(shape, i)) Add(s, {0xF9, kMorePlays});
+    if (RegionStart(shape, i)) Add(s, {0xF9, 0x00});
+    if (i == last - 1) {
+      Add(s, {0xF3, 5, 0xF4, 0});  // Ending of two bars: the song's end
+    } else if (i % 32 == 31) {
+      Add(s, {0xF3, 3});  // Fill1, then Vari
+    } else if (i % 8 == 3) {
+      Add(s, {0xF3, 1, 0xF4, (i / 8) % 10});
+    }
+  }
+  return s;
+}
+
+std::string ChordStream(const SongShape& shape) {
+  static const int kTypes[] = {1, 6, 13, 0, 8, 21};
+  std::string s;
+  for (int beat = 0; beat < shape.decodedMeasures * 4; ++beat) {
+    int anticipated = beat % 8 == 7 ? 0x40 : 0;
+    Add(s, {0xD0 | (beat * 5) % 12, kTypes[beat % 6] | anticipated});
+    if (beat % 16 == 5) Add(s, {0xE0 | (beat * 7) % 12, 0x00});
+    Add(s, {0x80, 0x01});
+  }
+  return s;
+}
+
+std::string TempoStream(const SongShape& shape) {
+  std::string s;
+  for (int measure = 1; measure <= shape.decodedMeasures; measure += 16) {
+    int change = (measure / 16) % 2 == 0 ? 10 : -6;
+    Add(s, {0xF6, 0x00, 128 + change, 3, 0x80, 64});
+  }
+  return s;
+}
+
+}  // namespace
+
+SongShape ScaledShape(int decodedMeasures) {
+  SongShape shape;
+  shape.decodedMeasures = decodedMeasures;
+  shape.repeatRegions =
+      std::min(20, (decodedMeasures - 10) / kRegionSpacing);
+  shape.recordedNotesPerTrack = 20'000 * decodedMeasures / 999;
+  return shape;
+}
+
+GeneratedSong GenerateSong(const SongShape& shape) {
+  std::string structure = StructureStream(shape);
+  std::string chords = ChordStream(shape);
+  std::string tempo = TempoStream(shape);
+  unsigned o1 = 8;
+  unsigned o2 = o1 + static_cast<unsigned>(structure.size()) + 1;
+  unsigned o3 = o2 + static_cast<unsigned>(chords.size()) + 1;
+
+  test::SongCapture song;
+  song.header.name = "MAXIMAL";
+  song.header.startSection = 0;  // Intro 0, then Normal
+  song.header.startPattern = 0;
+  for (int k = 1; k <= 4; ++k)
+    song.image += RecordedTrack(k, shape.recordedNotesPerTrack);
+  Add(song.image, {0xF0, 0x04, static_cast<int>(o1 >> 8), static_cast<int>(o1 & 255),
+                   static_cast<int>(o2 >> 8), static_cast<int>(o2 & 255),
+                   static_cast<int>(o3 >> 8), static_cast<int>(o3 & 255)});
+  song.image += structure + '\xF2' + chords + '\xF2' + tempo + '\xF2';
+
+  GeneratedSong generated;
+  generated.capture = song.Bytes();
+  generated.libraries = {{"Intro.$LB", Library(1, 1)},
+                         {"Normal.$LB", Library(10, 1)},
+                         {"Vari.$LB", Library(10, 0)},
+                         {"Fill1.$LB", Library(10, 0)},
+                         {"Ending.$LB", Library(1, 1)}};
+  generated.tableMeasures =
+      shape.decodedMeasures + shape.repeatRegions * kBlockMeasures * kMorePlays;
+  return generated;
+}
+
+}  // namespace vortan::bench

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vortan::bench {
+
+// The shape of a generated song with a backing track. The song plays an
+// Intro, then Normal patterns of two bars (a new one every 8 measures), a
+// one-bar Fill1 every 32 measures that leads into Vari, and ends with an
+// Ending of two bars. Every beat changes the chord; every 16 measures the
+// tempo ramps. Each repeat region plays a block of 40 measures 4 more
+// times. Every pattern part holds at least 32 notes per measure.
+struct SongShape {
+  int decodedMeasures = 999;           // 10 to 999
+  int repeatRegions = 20;              // at most 20, 45 measures apart
+  int recordedNotesPerTrack = 20'000;  // four recorded tracks
+};
+
+// The shape scaled down from the maximal song to decodedMeasures.
+SongShape ScaledShape(int decodedMeasures);
+
+struct GeneratedSong {
+  std::string capture;                           // the .EX file
+  std::map<std::string, std::string> libraries;  // "Normal.$LB" -> bytes
+  int tableMeasures = 0;  // measures once the repeats are unrolled
+};
+
+GeneratedSong GenerateSong(const SongShape& shape);
+
+}  // namespace vortan::bench
