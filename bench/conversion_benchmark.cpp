@@ -3,11 +3,12 @@
 // event and the peak memory of one conversion.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "bench/maximal_song.h"
@@ -18,6 +19,16 @@
 
 namespace vortan::bench {
 namespace {
+
+constexpr const char* kConvertOnce = "--convert-once";
+
+// VmHWM of /proc/self/status: the most memory this process has held.
+long PeakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
 
 class QuietConsole : public ProgressConsole {
  public:
@@ -49,27 +60,32 @@ class SongOnDisk {
     return lines;
   }
 
-  // The peak resident memory of one conversion in a child process, in MB.
-  double PeakMegabytes() {
+  // The peak resident memory of one conversion by a fresh process (this
+  // program started again with kConvertOnce), in MB. The fresh process
+  // reports its own high-water mark: the rusage of a child also counts what
+  // it inherited from this process before exec.
+  double PeakMegabytes() const {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
+    std::string base = this->base();
     pid_t child = fork();
     if (child == 0) {
+      dup2(pipeEnds[1], STDOUT_FILENO);
       close(pipeEnds[0]);
-      Convert();
-      rusage usage{};
-      getrusage(RUSAGE_SELF, &usage);
-      long kilobytes = usage.ru_maxrss;
-      ssize_t written = write(pipeEnds[1], &kilobytes, sizeof kilobytes);
-      _exit(written == sizeof kilobytes ? 0 : 1);
+      execl("/proc/self/exe", "conversion_benchmark", kConvertOnce,
+            base.c_str(), dir_.path().c_str(), static_cast<char*>(nullptr));
+      _exit(127);
     }
     close(pipeEnds[1]);
-    long kilobytes = -1;
-    if (read(pipeEnds[0], &kilobytes, sizeof kilobytes) != sizeof kilobytes)
-      kilobytes = -1;
+    std::string report;
+    char buffer[64];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      report.append(buffer, static_cast<size_t>(got));
     close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return kilobytes / 1024.0;
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::atof(report.c_str()) / 1024.0;
   }
 
   int tableMeasures() const { return song_.tableMeasures; }
@@ -116,4 +132,17 @@ BENCHMARK(BM_ScaledSong)
 }  // namespace
 }  // namespace vortan::bench
 
-BENCHMARK_MAIN();
+// With kConvertOnce BASE DIR: converts BASE once with the libraries in DIR
+// and exits (for the memory measurement); otherwise runs the benchmarks.
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == vortan::bench::kConvertOnce) {
+    vortan::bench::QuietConsole console;
+    vortan::ConvertCapture(argv[2], console, vortan::RealFileSystem(), argv[3]);
+    std::printf("%ld\n", vortan::bench::PeakResidentKilobytes());
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vortan::BinaryFile midi = vortan::BinaryFile::Create(fs, kBaseName + ".MID");
     midi.Write(std::string("MThd\0\0\0\6\0\1\0\5\0\x60", 14));
     vortan::WriteBackingConductorTrack(run, table, library, text, midi);
-    vortan::RenderAccompaniment(run, table, library, text, midi);
+    // A lower bound on the events than the conversion's keeps every run
+    // fast and reaches the refusal of too long songs just the same.
+    vortan::RenderAccompaniment(run, table, library, text, midi, 200'000);
     text.Close();
     midi.Close();
     vortan::ClosePatternLibraries(library);

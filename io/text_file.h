@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/binary_file.h"
 
@@ -14,7 +15,7 @@ class TextFile {
   static TextFile OpenForReading(FileSystem& fs, const std::string& path);
   static TextFile Create(FileSystem& fs, const std::string& path);
 
-  void Write(std::string_view text) { file_.Write(text); }
+  void Write(std::string_view text);
   void WriteLine(std::string_view text);
   // The next line without its line end, cut to maxLength characters (the
   // rest of a longer line is dropped); nullopt at the end of the file.
@@ -26,7 +27,12 @@ class TextFile {
 
  private:
   explicit TextFile(BinaryFile file) : file_(std::move(file)) {}
+  bool FillReadAhead();
+
   BinaryFile file_;
+  // Bytes read from file_ beyond the lines returned so far.
+  std::vector<uint8_t> readAhead_;
+  size_t readIndex_ = 0;
 };
 
 }  // namespace vortan

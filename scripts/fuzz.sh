@@ -6,8 +6,10 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     SECONDS defaults to 60
 #
 # Every input may be up to 1 MiB and must finish in 2 seconds within
-# 512 MB; before fuzzing, each target also runs its largest-input checks
-# (inputs of 1 MiB built by fuzz_limit_inputs) under the same limits. New
+# 512 MB: the fuzz runs use these limits, and before them the largest
+# inputs (about 1 MiB each, built by fuzz_limit_inputs) run once each in an
+# optimised build without sanitizers (build-fuzz/release/), where their
+# time and peak memory are measured against the same limits. New
 # inputs go to a temporary corpus; the committed corpus in fuzz/corpus/ is
 # only read. A crash, timeout or memory overrun leaves its input in
 # build-fuzz/findings/<target>/ and makes the script fail: minimise it with the
@@ -20,6 +22,8 @@ seconds="${1:-60}"
 shift || true
 jobs="${FUZZ_JOBS:-4}"
 limits=(-timeout=2 -rss_limit_mb=512 -max_len=1048576)
+# A smaller quarantine keeps the sanitizer's own memory out of the limit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 
 all_targets=(convert_capture_fuzzer convert_with_libraries_fuzzer
              backing_streams_fuzzer patbank_fuzzer)
@@ -38,21 +42,28 @@ for t in "${targets[@]}"; do
   fi
 done
 cmake --build "$build" -j8 --target "${available[@]}" fuzz_limit_inputs
+cmake -S "$root" -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVORTAN_TESTS=OFF -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+cmake --build "$build/release" -j8 --target "${available[@]/%/_replay}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/fuzz/fuzz_limit_inputs" "$work/limits"
 
+status=0
+echo "fuzz: the largest inputs (limits 2 s, 512 MB):"
+for t in "${available[@]}"; do
+  for input in "$work/limits/$t"/*; do
+    [ -e "$input" ] || continue
+    "$build/release/fuzz/${t}_replay" --max-seconds=2 --max-mb=512 "$input" \
+      2>/dev/null | sed -n "1s/^/  $t: /p" || status=1
+  done
+done
+
 run_target() {
   local t="$1" dir="$work/$1"
   mkdir -p "$dir/corpus" "$dir/artifacts"
   local program="$build/fuzz/$t"
-  # The 1 MiB inputs, each run once under the limits.
-  if [ -d "$work/limits/$t" ]; then
-    (cd "$dir" && "$program" "${limits[@]}" -artifact_prefix="$dir/artifacts/" \
-       "$work/limits/$t"/* >"$dir/limits.log" 2>&1) ||
-      echo "fuzz: $t failed on a 1 MiB input (see below)"
-  fi
   (cd "$dir" && "$program" "${limits[@]}" -max_total_time="$seconds" \
      -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
      "$dir/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
@@ -68,7 +79,6 @@ for t in "${available[@]}"; do
 done
 wait
 
-status=0
 for t in "${available[@]}"; do
   dir="$work/$t"
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/fuzz.log" |
@@ -81,7 +91,7 @@ for t in "${available[@]}"; do
     cp "$dir"/artifacts/* "$build/findings/$t/"
     echo "fuzz: $t FOUND a fault; inputs in $build/findings/$t/:"
     grep -h -A12 -E 'ERROR: |FINDING|==ERROR|timeout|out-of-memory' \
-      "$dir/limits.log" "$dir/fuzz.log" 2>/dev/null | head -40
+      "$dir/fuzz.log" | head -40
   fi
 done
 exit "$status"

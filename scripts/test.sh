@@ -9,14 +9,17 @@ jobs="$(nproc)"
 
 bash "$root/scripts/install-deps.sh"
 
+# Configures, builds and tests one build directory.
 build_and_test() {
   local dir="$1"
   shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  cmake -S "$root" -B "$dir" -G Ninja "$@" &&
+    cmake --build "$dir" -j "$jobs" &&
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release
+status=0
+build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release || status=1
 build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF
+  -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
+exit "$status"

@@ -15,10 +15,15 @@ namespace {
 // "p7 s255 b0 4/4 4 8": pattern, section, bar index, time signature, beat
 // and eighth counts of a decoded measure.
 std::string Summary(const MeasureRecord& m) {
-  return "p" + std::to_string(m.pattern) + " s" + std::to_string(m.section) +
-         " b" + std::to_string(m.barIndex) + " " + std::to_string(m.numerator) +
-         "/" + std::to_string(m.denominator) + " " +
-         std::to_string(m.beatCount) + " " + std::to_string(m.eighthCount);
+  std::string out;
+  for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
+                              {" s", m.section}, {" b", m.barIndex},
+                              {" ", m.numerator}, {"/", m.denominator},
+                              {" ", m.beatCount}, {" ", m.eighthCount}}) {
+    out += label;
+    out += std::to_string(value);
+  }
+  return out;
 }
 
 std::vector<std::string> Summaries(const BackingTrack& track) {

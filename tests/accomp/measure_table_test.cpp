@@ -83,9 +83,14 @@ TEST_F(MeasureTableTest, ExpansionStopsAt9999Measures) {
 
 std::string BarSummary(const MeasureTable& table) {
   std::string out;
-  for (const MeasureRecord& m : table.measures)
-    out += "p" + std::to_string(m.pattern) + "s" + std::to_string(m.section) +
-           "b" + std::to_string(m.barIndex) + " ";
+  for (const MeasureRecord& m : table.measures) {
+    for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
+                                {"s", m.section}, {"b", m.barIndex}}) {
+      out += label;
+      out += std::to_string(value);
+    }
+    out += ' ';
+  }
   return out;
 }
 

@@ -47,14 +47,17 @@ TEST(PlayChordCallsTest, SlotsAreEighthsAndMeasuresFollowTheStartsLength) {
 std::string Listing(const Track& track) {
   std::string out;
   for (const TrackEvent* e = track.head()->next; e != track.end(); e = e->next) {
-    out += std::to_string(e->delta) + ":" + std::to_string(e->duration);
+    out += std::to_string(e->delta);
+    out += ':';
+    out += std::to_string(e->duration);
     if (e->kind == EventKind::kNote) {
       auto note = static_cast<const NoteEvent*>(e);
-      out += ":" + std::to_string(note->note) + "/" +
-             std::to_string(note->sourceNote) + "/" +
-             std::to_string(note->velocity);
+      for (int value : {note->note, note->sourceNote, note->velocity}) {
+        out += '/';
+        out += std::to_string(value);
+      }
     }
-    out += " ";
+    out += ' ';
   }
   return out;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "scratch_dir.h"
 
 namespace vortan {
@@ -24,6 +27,35 @@ TEST(TextFile, ReadLineCutsLongLinesAndKeepsEmptyOnes) {
   EXPECT_EQ(file.ReadLine(), "");
   EXPECT_EQ(file.ReadLine(), "last");
   EXPECT_EQ(file.ReadLine(), std::nullopt);
+}
+
+TEST(TextFile, ReadLineTakesEveryKindOfLineEnd) {
+  // Line ends next to the boundaries where reading goes on in pieces, and
+  // lines longer than a piece.
+  std::string a127(127, 'a');
+  std::string b300(300, 'b');
+  struct Case {
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"one\ntwo\r\nthree\rfour\r", {"one", "two", "three", "four"}},
+      {a127 + "\r\nx", {a127, "x"}},
+      {a127 + "\rx", {a127, "x"}},
+      {a127 + "\r", {a127}},
+      {std::string(128, 'a') + "\n\n", {std::string(128, 'a'), ""}},
+      {b300 + "\r\n" + b300, {std::string(255, 'b'), std::string(255, 'b')}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"", {}},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    ScratchDir::Put(dir / "t.txt", c.content);
+    TextFile file = TextFile::OpenForReading(RealFileSystem(), dir / "t.txt");
+    std::vector<std::string> lines;
+    while (std::optional<std::string> line = file.ReadLine()) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines) << c.content.size() << " bytes";
+  }
 }
 
 }  // namespace
