@@ -39,7 +39,9 @@ constexpr uint8_t kAbsentPart = 254;
 // dropped and read again when needed.
 constexpr int64_t kMaxHeldPartEvents = 1'000'000;
 
-uint8_t DataByte(int value) { return static_cast<uint8_t>(std::min(value, 127)); }
+uint8_t DataByte(int value) {
+  return static_cast<uint8_t>(std::min(value, 127));
+}
 
 int64_t CountEvents(const Track& track) {
   int64_t count = 0;
@@ -56,6 +58,46 @@ struct PatternParts {
   int64_t eventCount = 0;
 };
 
+// Bytes after the event code of the native event stream, as the decoder
+// reads them; 0xF2 ends the stream.
+int OperandCount(uint8_t code) {
+  if (code < 0xA0) return 0;
+  if (code < 0xC0) return 1;
+  if (code < 0xF0) return 2 + (code >> 4) - 0xC;  // notes: 2, 3 or 4
+  if (code == 0xFB || code == 0xFE) return 2;
+  return code == 0xFC ? 1 : 0;
+}
+
+// A part whose stream runs on for more than a record can hold is refused
+// before it is decoded, so that a broken library cannot fill the memory. A
+// stream that ends with the file is left to the decoder to report. Nothing
+// past the end of the file is read.
+void CheckPartEnds(BinaryFile& file, int64_t start) {
+  constexpr int64_t kMaxPartBytes = 1 << 20;
+  int64_t end = std::min(file.Size(), start + kMaxPartBytes);
+  file.Seek(start);
+  uint8_t piece[4096];
+  int operandsLeft = 0;
+  for (int64_t position = start; position < end;) {
+    size_t size = static_cast<size_t>(
+        std::min<int64_t>(end - position, static_cast<int64_t>(sizeof piece)));
+    file.Read(piece, size);
+    for (size_t i = 0; i < size; ++i) {
+      if (operandsLeft > 0) {
+        --operandsLeft;
+      } else if (piece[i] == 0xF2) {
+        return;
+      } else {
+        operandsLeft = OperandCount(piece[i]);
+      }
+    }
+    position += static_cast<int64_t>(size);
+  }
+  if (end == start + kMaxPartBytes)
+    throw IoError(kReadFailure, "no end byte within 1 MB of a pattern part in",
+                  file.name());
+}
+
 std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
                                                uint8_t section,
                                                uint8_t pattern) {
@@ -69,8 +111,8 @@ std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
   std::array<int64_t, kPartCount> starts{};
   for (int r = 0; r < kPartCount; ++r) {
     if (offsets[2 * r] == kAbsentPart) continue;
-    uint16_t offset = static_cast<uint16_t>(offsets[2 * r] << 8 |
-                                            offsets[2 * r + 1]);
+    uint16_t offset =
+        static_cast<uint16_t>(offsets[2 * r] << 8 | offsets[2 * r + 1]);
     starts[r] = recordOffset + kEventDataAt +
                 static_cast<uint16_t>(offset - kDumpEventDataAt);
     parts->present[r] = true;
@@ -78,6 +120,7 @@ std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
   }
   for (int r = 0; r < kPartCount; ++r) {
     if (!parts->present[r]) continue;
+    CheckPartEnds(file, starts[r]);
     DecodeTrackData(file, starts[r], parts->tracks[r]);
     parts->eventCount += CountEvents(parts->tracks[r]);
   }
@@ -176,10 +219,9 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
     run.console.Write(".");
     const MeasureRecord& start = table.Measure(m);
     int32_t measureLength = MeasureLength(start);
-    const PatternParts* parts =
-        library.HasPattern(start.section, start.pattern)
-            ? &cache.Get(start.section, start.pattern)
-            : nullptr;
+    const PatternParts* parts = library.HasPattern(start.section, start.pattern)
+                                    ? &cache.Get(start.section, start.pattern)
+                                    : nullptr;
     for (int r = 0; parts && r < kPartCount; ++r) {
       if (!parts->present[r]) continue;
       tracks[r]->AddProgram(pending[r], parts->programs[r]);

@@ -13,7 +13,7 @@ namespace vortan {
 // The accompaniment tracks never hold more events than this together; a
 // song that needs more is refused with a clear error rather than filling
 // the memory.
-constexpr int64_t kMaxAccompanimentEvents = 4'000'000;
+constexpr int64_t kMaxAccompanimentEvents = 3'000'000;
 
 // Plays the patterns of the measure table into tracks 6 to 9 (channels 5,
 // 6, 7, 10) and appends their text to text and their MTrk chunks to data.

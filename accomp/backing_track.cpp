@@ -76,8 +76,9 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
     } else if (first == kMarkEvent && second == kRepeatStartMark) {
       if (static_cast<int>(repeatStarts.size()) == kMaxRepeatStarts) {
         if (!tooManyStarts)
-          WarnAboutSong(run, "more than 20 repeat starts; the later ones are "
-                             "ignored");
+          WarnAboutSong(run,
+                        "more than 20 repeat starts; the later ones are "
+                        "ignored");
         tooManyStarts = true;
         continue;
       }
@@ -99,8 +100,9 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
       track.records.resize(c);
       track.count = c;
       if (tooLong) {
-        WarnAboutSong(run, "the backing track has more than 999 measures; "
-                           "it is cut after measure 999");
+        WarnAboutSong(run,
+                      "the backing track has more than 999 measures; "
+                      "it is cut after measure 999");
         break;
       }
     }
@@ -112,15 +114,15 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
                            PatternLibrary& library) {
   uint8_t currentPattern = run.songHeader.StartPattern();
   uint8_t currentSection = StartSection(run.songHeader);
-  PatternHeader startHeader =
-      library.ReadHeader(currentSection, currentPattern)
-          .value_or(PatternHeader());
+  PatternHeader startHeader = library.ReadHeader(currentSection, currentPattern)
+                                  .value_or(PatternHeader());
   uint8_t patternLength = startHeader.lastBarIndex;
   MeasureRecord start;
   SetTimeSignature(start, startHeader.numerator, startHeader.denominator);
 
   for (int i = 1; i <= track.count; ++i) {
-    if (i > static_cast<int>(track.records.size())) track.records.emplace_back();
+    if (i > static_cast<int>(track.records.size()))
+      track.records.emplace_back();
     MeasureRecord& measure = track.Measure(i);
     if (measure.NamesNothing()) {
       if (measure.numerator == 0) {
@@ -145,8 +147,9 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
       track.count = i + patternLength;
       if (track.count > kMaxDecodedMeasures) {
         track.count = kMaxDecodedMeasures;
-        WarnAboutSong(run, "the Ending pattern reaches past measure 999; the "
-                           "song is cut after measure 999");
+        WarnAboutSong(run,
+                      "the Ending pattern reaches past measure 999; the "
+                      "song is cut after measure 999");
       }
     }
   }
@@ -190,14 +193,14 @@ class DroppedEvents {
 
   void BeyondLastMeasure() {
     if (!beyondLastMeasure_)
-      WarnAboutSong(run_, std::string(what_) +
-                              " after the last measure are dropped");
+      WarnAboutSong(run_,
+                    std::string(what_) + " after the last measure are dropped");
     beyondLastMeasure_ = true;
   }
   void BeyondBeat8() {
     if (!beyondBeat8_)
-      WarnAboutSong(run_, std::string(what_) +
-                              " after beat 8 of a measure are dropped");
+      WarnAboutSong(
+          run_, std::string(what_) + " after beat 8 of a measure are dropped");
     beyondBeat8_ = true;
   }
 
@@ -265,7 +268,8 @@ void DecodeChords(BackingTrack& track, RunState& run) {
 }
 
 void DecodeTempo(BackingTrack& track, RunState& run) {
-  if (track.count >= 1) track.Measure(1).Tempo(1)->tempo = run.songHeader.Tempo();
+  if (track.count >= 1)
+    track.Measure(1).Tempo(1)->tempo = run.songHeader.Tempo();
   BinaryFile* stream = PresentStream(run, kTempoStream);
   if (!stream) return;
   BeatPosition position(track);
@@ -278,14 +282,14 @@ void DecodeTempo(BackingTrack& track, RunState& run) {
       uint8_t steps = stream->ReadByte();
       if (kind > 1) continue;
       if (TempoSlot* slot = TempoSlotAt(track, position, dropped)) {
-        slot->tempoChange = static_cast<int16_t>(kind == 0 ? value - 128 : value);
+        slot->tempoChange =
+            static_cast<int16_t>(kind == 0 ? value - 128 : value);
         slot->rampSteps = steps;
       }
       continue;
     }
     uint8_t second = stream->ReadByte();
-    if ((first & 0xF0) == 0x80)
-      position.Advance(AdvanceAmount(first, second));
+    if ((first & 0xF0) == 0x80) position.Advance(AdvanceAmount(first, second));
   }
   CloseAndDelete(run, kTempoStream);
 }

@@ -29,7 +29,8 @@ struct BackingTrack {
   std::vector<MeasureRecord> records;
   int count = 0;
   bool endMarkSeen = false;
-  std::array<RepeatMark, kMaxDecodedMeasures> repeatMarks;  // measure i at [i-1]
+  std::array<RepeatMark, kMaxDecodedMeasures>
+      repeatMarks;  // measure i at [i-1]
 
   MeasureRecord& Measure(int position) { return records[position - 1]; }
   const MeasureRecord& Measure(int position) const {

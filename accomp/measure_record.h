@@ -17,9 +17,9 @@ constexpr int kTicksPerBeat = 96;
 constexpr int kTicksPerSlot = 48;
 
 struct ChordSlot {
-  uint8_t root = kNone;       // pitch class; kNone = no chord change here
-  uint8_t chordType = kNone;  // row of the note shift tables
-  uint8_t bass = kNone;       // on-bass pitch class; kNone = none
+  uint8_t root = kNone;         // pitch class; kNone = no chord change here
+  uint8_t chordType = kNone;    // row of the note shift tables
+  uint8_t bass = kNone;         // on-bass pitch class; kNone = none
   uint8_t anticipated = kNone;  // 1 = also sounds one eighth note earlier
 };
 

@@ -58,7 +58,8 @@ void CopyChord(const ChordSlot& from, ChordSlot& to) {
 
 uint8_t LastBarIndex(PatternLibrary& library, uint8_t section,
                      uint8_t pattern) {
-  return library.ReadHeader(section, pattern).value_or(PatternHeader())
+  return library.ReadHeader(section, pattern)
+      .value_or(PatternHeader())
       .lastBarIndex;
 }
 
@@ -71,15 +72,18 @@ MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run) {
   std::vector<int> startPositions(backing.count + 1, 0);
   auto full = [&] {
     if (table.count() < kMaxTableMeasures) return false;
-    WarnAboutSong(run, "repeats make the song longer than 9999 measures; "
-                       "it is cut after measure 9999");
+    WarnAboutSong(run,
+                  "repeats make the song longer than 9999 measures; "
+                  "it is cut after measure 9999");
     return true;
   };
   for (int i = 1; i <= backing.count; ++i) {
     const RepeatMark& mark = backing.Repeat(i);
     // A start on measure i itself repeats an empty block.
-    if (mark.startMeasure > 0 && mark.startMeasure < i) {
-      int start = startPositions[mark.startMeasure];
+    int start = mark.startMeasure > 0 && mark.startMeasure < i
+                    ? startPositions[mark.startMeasure]
+                    : 0;
+    if (start > 0) {
       int blockEnd = table.count();
       for (int pass = 0; pass < mark.repeatCount; ++pass) {
         for (int position = start; position <= blockEnd; ++position) {
@@ -120,10 +124,14 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
       }
     } else {
       bar = 0;
-      if (m.pattern == kNone) m.pattern = currentPattern;
-      else currentPattern = m.pattern;
-      if (m.section == kNone) m.section = currentSection;
-      else currentSection = m.section;
+      if (m.pattern == kNone)
+        m.pattern = currentPattern;
+      else
+        currentPattern = m.pattern;
+      if (m.section == kNone)
+        m.section = currentSection;
+      else
+        currentSection = m.section;
       lastPattern = m.pattern;
       lastSection = m.section;
       PatternHeader header = library.ReadHeader(currentSection, currentPattern)

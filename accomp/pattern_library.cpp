@@ -68,9 +68,8 @@ IndexEntry PatternLibrary::Entry(uint8_t section, uint8_t pattern) const {
 
 BinaryFile& PatternLibrary::File(uint8_t section) {
   if (section >= kSectionKindCount || !files_[section])
-    throw VortanError(kGeneralFailure,
-                      "no pattern library open for section " +
-                          std::to_string(section));
+    throw VortanError(kGeneralFailure, "no pattern library open for section " +
+                                           std::to_string(section));
   return *files_[section];
 }
 
@@ -94,8 +93,7 @@ std::optional<PatternHeader> PatternLibrary::ReadHeader(uint8_t section,
   return header;
 }
 
-const std::string& PatternLibrary::ReadName(uint8_t section,
-                                            uint8_t pattern) {
+const std::string& PatternLibrary::ReadName(uint8_t section, uint8_t pattern) {
   static const std::string kNoName;
   if (!HasPattern(section, pattern)) return kNoName;
   std::optional<std::string>& name = names_[Key(section, pattern)];

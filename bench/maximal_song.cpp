@@ -52,7 +52,8 @@ LibraryPattern DensePattern(int number, int lastBarIndex) {
 
 std::string Library(int patterns, int lastBarIndex) {
   std::vector<LibraryPattern> list;
-  for (int n = 0; n < patterns; ++n) list.push_back(DensePattern(n, lastBarIndex));
+  for (int n = 0; n < patterns; ++n)
+    list.push_back(DensePattern(n, lastBarIndex));
   return test::PatternLibraryFile(list);
 }
 
@@ -120,8 +121,7 @@ std::string TempoStream(const SongShape& shape) {
 SongShape ScaledShape(int decodedMeasures) {
   SongShape shape;
   shape.decodedMeasures = decodedMeasures;
-  shape.repeatRegions =
-      std::min(20, (decodedMeasures - 10) / kRegionSpacing);
+  shape.repeatRegions = std::min(20, (decodedMeasures - 10) / kRegionSpacing);
   shape.recordedNotesPerTrack = 20'000 * decodedMeasures / 999;
   return shape;
 }
@@ -140,9 +140,10 @@ GeneratedSong GenerateSong(const SongShape& shape) {
   song.header.startPattern = 0;
   for (int k = 1; k <= 4; ++k)
     song.image += RecordedTrack(k, shape.recordedNotesPerTrack);
-  Add(song.image, {0xF0, 0x04, static_cast<int>(o1 >> 8), static_cast<int>(o1 & 255),
-                   static_cast<int>(o2 >> 8), static_cast<int>(o2 & 255),
-                   static_cast<int>(o3 >> 8), static_cast<int>(o3 & 255)});
+  Add(song.image,
+      {0xF0, 0x04, static_cast<int>(o1 >> 8), static_cast<int>(o1 & 255),
+       static_cast<int>(o2 >> 8), static_cast<int>(o2 & 255),
+       static_cast<int>(o3 >> 8), static_cast<int>(o3 & 255)});
   song.image += structure + '\xF2' + chords + '\xF2' + tempo + '\xF2';
 
   GeneratedSong generated;

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vortan::MeasureTable table = vortan::InitMeasureTable(run, library);
     problems = Problems(fs, table);
     vortan::TextFile text = vortan::TextFile::Create(fs, kBaseName + ".SLG");
-    vortan::BinaryFile midi = vortan::BinaryFile::Create(fs, kBaseName + ".MID");
+    vortan::BinaryFile midi =
+        vortan::BinaryFile::Create(fs, kBaseName + ".MID");
     midi.Write(std::string("MThd\0\0\0\6\0\1\0\5\0\x60", 14));
     vortan::WriteBackingConductorTrack(run, table, library, text, midi);
     // A lower bound on the events than the conversion's keeps every run

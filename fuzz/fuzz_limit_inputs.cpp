@@ -75,8 +75,8 @@ void Write(const std::filesystem::path& dir, const std::string& target,
 // at once as fit into size bytes.
 std::string DenseLibrary(size_t size) {
   SamplePattern pattern = vortan::test::SamplePatterns("Normal").front();
-  pattern.parts[0] = Repeat(HexBytes("D0 5F 3C 50 D0 5F 40 50"), size - 700) +
-                     '\xF2';
+  pattern.parts[0] =
+      Repeat(HexBytes("D0 5F 3C 50 D0 5F 40 50"), size - 700) + '\xF2';
   return vortan::test::PatternLibraryBytes({pattern});
 }
 
@@ -98,10 +98,9 @@ int main(int argc, char** argv) {
         Capture(Repeat(HexBytes("F0 00 C5 3C 64 F2"), kMaxImage)));
   // The longest backing track, then notes up to the end of the image.
   std::string backing = LongestBackingTrack();
-  std::string song = backing + HexBytes("F0 01") +
-                     Repeat(HexBytes("81 C5 3C 64"),
-                            kMaxImage - backing.size() - 3) +
-                     '\xF2';
+  std::string song =
+      backing + HexBytes("F0 01") +
+      Repeat(HexBytes("81 C5 3C 64"), kMaxImage - backing.size() - 3) + '\xF2';
   Write(dir, "convert_capture_fuzzer", "longest_backing", Capture(song));
   // A structure stream of measure advances only, as long as it can be.
   std::string advances =
@@ -123,8 +122,9 @@ int main(int argc, char** argv) {
 
   // The longest backing track over a pattern as dense as the rest allows.
   std::string shortSong = Capture(backing);
-  Write(dir, "convert_with_libraries_fuzzer", "dense_pattern",
-        shortSong + "#LB#\x01" + DenseLibrary(kMaxInput - shortSong.size() - 8));
+  Write(
+      dir, "convert_with_libraries_fuzzer", "dense_pattern",
+      shortSong + "#LB#\x01" + DenseLibrary(kMaxInput - shortSong.size() - 8));
 
   // One pattern whose event data fills the dump, and a dump of patterns
   // numbered 0 to 255.

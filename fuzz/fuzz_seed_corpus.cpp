@@ -42,13 +42,15 @@ std::string WithLibraries(const std::string& capture,
   std::string input = capture;
   for (size_t kind = 0; kind < libraries.size(); ++kind)
     if (!libraries[kind].empty())
-      input += "#LB#" + std::string(1, static_cast<char>(kind)) +
-               libraries[kind];
+      input +=
+          "#LB#" + std::string(1, static_cast<char>(kind)) + libraries[kind];
   return input;
 }
 
 std::string HexDecoded(char high, char low) {
-  auto value = [](char c) { return std::isdigit(c) ? c - '0' : (c | 32) - 'a' + 10; };
+  auto value = [](char c) {
+    return std::isdigit(c) ? c - '0' : (c | 32) - 'a' + 10;
+  };
   return std::string(1, static_cast<char>(value(high) * 16 + value(low)));
 }
 
@@ -59,8 +61,8 @@ std::string SongImageOf(const std::string& capture) {
   for (size_t block = 62; block + 525 <= capture.size() && capture[block] == 4;
        block += 525)
     for (size_t i = 0; i < 256; ++i)
-      image += HexDecoded(capture[block + 12 + 2 * i],
-                          capture[block + 13 + 2 * i]);
+      image +=
+          HexDecoded(capture[block + 12 + 2 * i], capture[block + 13 + 2 * i]);
   return image;
 }
 

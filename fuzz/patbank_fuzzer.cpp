@@ -42,8 +42,7 @@ std::vector<std::string> LibraryProblems(const std::string& library) {
     }
     uint8_t numerator = static_cast<uint8_t>(library[offset]);
     uint8_t denominator = static_cast<uint8_t>(library[offset + 1]);
-    if (numerator < 1 || numerator > 16 || denominator < 2 ||
-        denominator > 16)
+    if (numerator < 1 || numerator > 16 || denominator < 2 || denominator > 16)
       problems.push_back(entry + " has time signature " +
                          std::to_string(numerator) + "/" +
                          std::to_string(denominator));
@@ -85,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         problems.push_back("output \"" + console.progress + "\"");
       break;
     case vortan::kNotAllPatternCapture:
-      if (library) problems.push_back("a library without an all-pattern capture");
+      if (library)
+        problems.push_back("a library without an all-pattern capture");
       if (console.progress != "Not All Pattern File!\n")
         problems.push_back("output \"" + console.progress + "\"");
       break;

@@ -52,8 +52,8 @@ std::optional<std::string> TextFile::ReadLine(size_t maxLength) {
     });
     size_t length = static_cast<size_t>(lineEnd - begin);
     if (line.size() < maxLength)
-      line.append(begin, begin + static_cast<ptrdiff_t>(
-                                     std::min(length, maxLength - line.size())));
+      line.append(begin, begin + static_cast<ptrdiff_t>(std::min(
+                                     length, maxLength - line.size())));
     readIndex_ += length;
     if (lineEnd == readAhead_.end()) {
       if (!FillReadAhead()) return line;  // the last line has no line end

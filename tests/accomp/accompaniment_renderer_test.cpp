@@ -23,10 +23,9 @@ class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
   }
 
   // The four tracks of the song, text and MIDI; the progress is kept.
-  std::pair<std::string, std::string> Render(const std::string& structure,
-                                             const std::string& chords = "",
-                                             int64_t maxEvents =
-                                                 kMaxAccompanimentEvents) {
+  std::pair<std::string, std::string> Render(
+      const std::string& structure, const std::string& chords = "",
+      int64_t maxEvents = kMaxAccompanimentEvents) {
     PutStream(1, HexBytes(structure));
     if (!chords.empty()) PutStream(2, HexBytes(chords));
     PatternLibrary library = OpenPatternLibraries(run);
@@ -169,7 +168,8 @@ TEST_F(AccompanimentRendererTest, MissingPatternsLeaveTheTracksSilent) {
 
 TEST_F(AccompanimentRendererTest, ProgramBytesGoToThePresentPartsInOrder) {
   LibraryPattern pattern = Pattern(0, 4, 4, 0);
-  pattern.parts = {std::nullopt, HexBytes("F2"), HexBytes("F2"), HexBytes("F2")};
+  pattern.parts = {std::nullopt, HexBytes("F2"), HexBytes("F2"),
+                   HexBytes("F2")};
   pattern.programs = {200, 21, 22, 23};
   PutLibrary("Normal", {pattern});
   auto [slg, midi] = Render("");
@@ -191,7 +191,14 @@ TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
   LibraryPattern farPattern = TwoBarPattern();
   std::string far = PatternLibraryFile({farPattern});
   far[600 + 11] = 0x7F;  // part 1 offset far past the end of the file
-  for (const std::string& library : {cut, far}) {
+  // Over a megabyte of notes without an end byte (the F2 bytes are note
+  // numbers, not the end): refused before it is decoded.
+  LibraryPattern endless = TwoBarPattern();
+  std::string notes;
+  for (int i = 0; i < 400'000; ++i) notes += HexBytes("C0 F2 64");
+  endless.parts[0] = notes + HexBytes("F2");
+  std::string huge = PatternLibraryFile({endless});
+  for (const std::string& library : {cut, far, huge}) {
     fs.Put("Normal.$LB", library);
     try {
       Render("C0 01");

@@ -41,24 +41,18 @@ TEST_F(BackingConductorTrackTest, MarkersTimeSignaturesAndTempos) {
   // m1 Normal 0 (two bars), m3 Normal 1 in 7/8, m4 a missing pattern, m5
   // Normal 0 with its own 6/8 (so three beats under a 4/4 header), m6
   // missing. Tempo +10 at m2 beat 3 and +20 at m6 beat 1.
-  auto [slg, midi] = Conductor(
-      "C0 02 F4 01 C0 01 F4 09 C0 01 F4 00 F7 2A C0 01 F4 09",
-      "80 06 F6 01 0A 00 80 0D F6 01 14 00");
+  auto [slg, midi] =
+      Conductor("C0 02 F4 01 C0 01 F4 09 C0 01 F4 00 F7 2A C0 01 F4 09",
+                "80 06 F6 01 0A 00 80 0D F6 01 14 00");
   EXPECT_EQ(console.progress, "..Writing..");
-  EXPECT_EQ(slg, Lines({"@Mtrk  1",
-                        "       0 @TXT MYSONG  ",
-                        "       0 @TXT MYSONG  ",
-                        "       0 @TXT Mes.1 NORM0   [Normal]",
-                        "       0 @BEAT  4/4",
-                        "       0 @TEMPO   120",
-                        "     576 @TEMPO   130",
-                        "     768 @TXT Mes.3 SEVEN   [Normal]",
-                        "     768 @BEAT  7/8",
-                        "    1104 @BEAT  4/4",
-                        "    1488 @TXT Mes.5 NORM0   [Normal]",
-                        "    1776 @TEMPO   140",
-                        "@END",
-                        ""}));
+  EXPECT_EQ(
+      slg,
+      Lines({"@Mtrk  1", "       0 @TXT MYSONG  ", "       0 @TXT MYSONG  ",
+             "       0 @TXT Mes.1 NORM0   [Normal]", "       0 @BEAT  4/4",
+             "       0 @TEMPO   120", "     576 @TEMPO   130",
+             "     768 @TXT Mes.3 SEVEN   [Normal]", "     768 @BEAT  7/8",
+             "    1104 @BEAT  4/4", "    1488 @TXT Mes.5 NORM0   [Normal]",
+             "    1776 @TEMPO   140", "@END", ""}));
   EXPECT_EQ(HexDump(midi), HexDump(HexBytes(R"(
       "MTrk" 00 00 00 9C
       00 FF 01 08 "MYSONG  "
@@ -97,11 +91,24 @@ TEST_F(BackingConductorTrackTest, WhatGetsNoEvent) {
     SCOPED_TRACE("a change down to tempo 0");
     SetTempo(120);
     // 120 - 120 at measure 2, beat 1; the beat grid runs on to beat 3.
-    auto [slg, midi] = Conductor("C0 01", "80 03 F6 00 08 00 80 02 F6 01 01 00");
+    auto [slg, midi] =
+        Conductor("C0 01", "80 03 F6 00 08 00 80 02 F6 01 01 00");
     EXPECT_EQ(slg, Lines({"@Mtrk  1", "       0 @TXT MYSONG  ",
                           "       0 @TXT MYSONG  ", "       0 @BEAT  3/4",
                           "       0 @TEMPO   120", "     480 @TEMPO   121",
                           "@END", ""}));
+  }
+  {
+    SCOPED_TRACE("a 255/1 measure is 97920 ticks long");
+    PutLibrary("Normal", {Pattern(0, 255, 1, 0), Pattern(1, 4, 4, 0)});
+    SetTempo(0);
+    auto [slg, midi] = Conductor("C0 01 F4 01");
+    EXPECT_EQ(
+        slg,
+        Lines({"@Mtrk  1", "       0 @TXT MYSONG  ", "       0 @TXT MYSONG  ",
+               "       0 @TXT Mes.1 PATTERN [Normal]", "       0 @BEAT  255/1",
+               "   97920 @TXT Mes.2 PATTERN [Normal]", "   97920 @BEAT  4/4",
+               "@END", ""}));
   }
 }
 

@@ -69,9 +69,8 @@ TEST(BackingSongTest, ConvertsWithTheLibrariesInTheWorkingDirectory) {
             "Track8..[Writing]End\n"
             "Track9..[Writing]End\n"
             "Complete!\n");
-  EXPECT_EQ(dir.Files(),
-            (std::vector<std::string>{"NORMAL.$LB", "SONG.EX", "SONG.MID",
-                                      "SONG.SLG"}));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"NORMAL.$LB", "SONG.EX",
+                                                   "SONG.MID", "SONG.SLG"}));
 
   // E4 on G major becomes B4 (71) in both plays; the drums stay.
   EXPECT_EQ(HexDump(ReadFile(dir / "SONG.MID")), HexDump(HexBytes(R"(

@@ -17,9 +17,12 @@ namespace {
 std::string Summary(const MeasureRecord& m) {
   std::string out;
   for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
-                              {" s", m.section}, {" b", m.barIndex},
-                              {" ", m.numerator}, {"/", m.denominator},
-                              {" ", m.beatCount}, {" ", m.eighthCount}}) {
+                              {" s", m.section},
+                              {" b", m.barIndex},
+                              {" ", m.numerator},
+                              {"/", m.denominator},
+                              {" ", m.beatCount},
+                              {" ", m.eighthCount}}) {
     out += label;
     out += std::to_string(value);
   }
@@ -28,7 +31,8 @@ std::string Summary(const MeasureRecord& m) {
 
 std::vector<std::string> Summaries(const BackingTrack& track) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= track.count; ++i) lines.push_back(Summary(track.Measure(i)));
+  for (int i = 1; i <= track.count; ++i)
+    lines.push_back(Summary(track.Measure(i)));
   return lines;
 }
 
@@ -54,18 +58,22 @@ TEST_F(BackingTrackTest, StructureStreamGivesTheMeasures) {
       {"", false, {"p0 s1 b0 3/4 3 6"}},
       {"F9 7F", false, {}},
       {"C0 02 F9 7F", false, {"p0 s1 b0 3/4 3 6", "p255 s255 b255 3/4 3 6"}},
-      {"C0 02", false,
-       {"p0 s1 b0 3/4 3 6", "p255 s255 b255 3/4 3 6", "p255 s255 b255 3/4 3 6"}},
+      {"C0 02",
+       false,
+       {"p0 s1 b0 3/4 3 6", "p255 s255 b255 3/4 3 6",
+        "p255 s255 b255 3/4 3 6"}},
       {"C0 01 F5 03 F3 01", false, {"p0 s1 b0 3/4 3 6", "p3 s6 b0 4/4 4 8"}},
       {"C0 01 F3 01 F5 03", false, {"p0 s1 b0 3/4 3 6", "p3 s6 b0 4/4 4 8"}},
       {"F3 02", true, {"p0 s6 b0 4/4 4 8"}},
       {"C0 01 F4 07", false, {"p0 s1 b0 3/4 3 6", "p7 s255 b0 4/4 4 8"}},
       // Measures that name nothing take the start pattern's time signature,
       // not that of the pattern under way.
-      {"C0 01 F4 01 C0 01", false,
+      {"C0 01 F4 01 C0 01",
+       false,
        {"p0 s1 b0 3/4 3 6", "p1 s255 b0 4/4 4 8", "p255 s255 b255 3/4 3 6"}},
       // Own time signatures: 6/8, 7/16, 4/4 and low bits 0 (read as 4ths).
-      {"F7 2A C0 01 F7 31 C0 01 F4 01 F7 1C C0 01 F7 10", false,
+      {"F7 2A C0 01 F7 31 C0 01 F4 01 F7 1C C0 01 F7 10",
+       false,
        {"p0 s1 b0 6/8 3 6", "p255 s255 b255 7/16 2 4", "p1 s255 b0 4/4 4 8",
         "p255 s255 b255 3/4 3 6"}},
       {"F7 3B", false, {"p0 s1 b0 8/5 7 13"}},
@@ -76,6 +84,12 @@ TEST_F(BackingTrackTest, StructureStreamGivesTheMeasures) {
     SetStart(1, 0, c.userFlag);
     EXPECT_EQ(Summaries(Decode(c.structure)), c.measures);
   }
+}
+
+TEST_F(BackingTrackTest, CountsOfALongHeaderDoNotWrapAround) {
+  PutLibrary("Normal", {Pattern(0, 255, 1, 0)});
+  EXPECT_EQ(Summaries(Decode("")),
+            std::vector<std::string>{"p0 s1 b0 255/1 1020 2040"});
 }
 
 TEST_F(BackingTrackTest, EndingSectionEndsTheSongWithItsLastBar) {
@@ -143,11 +157,8 @@ TEST_F(BackingTrackTest, TempoStreamSetsTheChangesOfTheBeats) {
     uint8_t steps;
   };
   const Case cases[] = {
-      {"F6 00 8A 03", 10, 3},
-      {"F6 01 0A 00", 10, 0},
-      {"F6 00 76 00", -10, 0},
-      {"F6 01 FF 02", 255, 2},
-      {"F6 02 10 00", 0, 255},
+      {"F6 00 8A 03", 10, 3},  {"F6 01 0A 00", 10, 0},  {"F6 00 76 00", -10, 0},
+      {"F6 01 FF 02", 255, 2}, {"F6 02 10 00", 0, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tempo);

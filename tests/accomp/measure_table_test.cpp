@@ -85,7 +85,8 @@ std::string BarSummary(const MeasureTable& table) {
   std::string out;
   for (const MeasureRecord& m : table.measures) {
     for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
-                                {"s", m.section}, {"b", m.barIndex}}) {
+                                {"s", m.section},
+                                {"b", m.barIndex}}) {
       out += label;
       out += std::to_string(value);
     }
@@ -114,8 +115,7 @@ TEST_F(MeasureTableTest, BarsAndSectionTransitions) {
        "p0s1b0 p255s255b0 p5s3b0 p5s2b0 p255s255b0 "},
       {"Fill2 leads to Normal", 4, "C0 02", "p2s4b0 p2s1b0 p255s255b1 "},
       {"only a pattern, then only a section", 1,
-       "F4 00 C0 01 F4 02 C0 01 F3 04 C0 01",
-       "p0s1b0 p2s1b0 p2s4b0 p2s1b0 "},
+       "F4 00 C0 01 F4 02 C0 01 F3 04 C0 01", "p0s1b0 p2s1b0 p2s4b0 p2s1b0 "},
       {"an Ending that is over starts again", 5, "C0 03 F9 7F",
        "p2s5b0 p255s255b1 p255s255b0 "},
   };
@@ -192,22 +192,38 @@ TEST_F(MeasureTableTest, TempoChangesAndRamps) {
     std::vector<int> tempos;
   };
   const Case cases[] = {
-      {"+10 over 3 more beats, then -20 at once", 120, "C0 01",
+      {"+10 over 3 more beats, then -20 at once",
+       120,
+       "C0 01",
        "F6 00 8A 03 80 04 F6 00 6C 00",
        {123, 125, 128, 130, 100, 255, 255, 255}},
       {"-10 over 3 more beats", 120, "", "F6 00 76 03", {118, 115, 113, 110}},
-      {"+10 over one more beat, across the bar line", 120, "C0 01",
-       "80 03 F6 01 0A 01", {120, 255, 255, 125, 130, 255, 255, 255}},
-      {"a new change replaces a ramp", 100, "", "F6 01 14 03 80 01 F6 01 05 00",
+      {"+10 over one more beat, across the bar line",
+       120,
+       "C0 01",
+       "80 03 F6 01 0A 01",
+       {120, 255, 255, 125, 130, 255, 255, 255}},
+      {"a new change replaces a ramp",
+       100,
+       "",
+       "F6 01 14 03 80 01 F6 01 05 00",
        {105, 105, 255, 255}},
       // In double precision three steps of 5/6 come to just below 122.5.
-      {"+5 over 5 more beats", 120, "C0 01", "F6 01 05 05",
+      {"+5 over 5 more beats",
+       120,
+       "C0 01",
+       "F6 01 05 05",
        {121, 122, 122, 123, 124, 125, 255, 255}},
-      {"only the low 8 bits are kept", 250, "", "F6 01 0A 00",
+      {"only the low 8 bits are kept",
+       250,
+       "",
+       "F6 01 0A 00",
        {4, 255, 255, 255}},
-      {"the ramp steps on beat 9, which has no slot", 120, "F7 44 C0 01",
-       "80 07 F6 01 0A 02", {120, 255, 255, 255, 255, 255, 255, 123, 130, 255,
-                             255, 255}},
+      {"the ramp steps on beat 9, which has no slot",
+       120,
+       "F7 44 C0 01",
+       "80 07 F6 01 0A 02",
+       {120, 255, 255, 255, 255, 255, 255, 123, 130, 255, 255, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -59,7 +59,8 @@ TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
   EXPECT_FALSE(library.ReadHeader(7, 0));
 }
 
-TEST_F(PatternLibraryTest, HeaderWithZeroNumeratorOrDenominatorReadsAsFourFour) {
+TEST_F(PatternLibraryTest,
+       HeaderWithZeroNumeratorOrDenominatorReadsAsFourFour) {
   LibraryPattern zeroNumerator;
   zeroNumerator.numerator = 0;
   zeroNumerator.denominator = 8;

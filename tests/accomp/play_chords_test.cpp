@@ -46,7 +46,8 @@ TEST(PlayChordCallsTest, SlotsAreEighthsAndMeasuresFollowTheStartsLength) {
 
 std::string Listing(const Track& track) {
   std::string out;
-  for (const TrackEvent* e = track.head()->next; e != track.end(); e = e->next) {
+  for (const TrackEvent* e = track.head()->next; e != track.end();
+       e = e->next) {
     out += std::to_string(e->delta);
     out += ':';
     out += std::to_string(e->duration);
@@ -77,10 +78,10 @@ TEST(PlayChordCallsTest, BatchInAnyOrderMatchesTheCallsOneAfterAnother) {
     std::vector<ChordChange> calls;
     int callCount = 1 + below(6);
     for (int i = 0; i < callCount; ++i)
-      calls.push_back(ChordChange{below(10) * 24, static_cast<uint8_t>(below(12)),
-                                  static_cast<uint8_t>(below(26)),
-                                  below(3) == 0 ? static_cast<uint8_t>(below(12))
-                                                : kNoOnBass});
+      calls.push_back(ChordChange{
+          below(10) * 24, static_cast<uint8_t>(below(12)),
+          static_cast<uint8_t>(below(26)),
+          below(3) == 0 ? static_cast<uint8_t>(below(12)) : kNoOnBass});
     for (uint8_t kind : {1, 2}) {
       std::unique_ptr<Track> oneByOne = notes.Copy();
       for (const ChordChange& c : calls)

@@ -53,7 +53,8 @@ TEST(TextFile, ReadLineTakesEveryKindOfLineEnd) {
     ScratchDir::Put(dir / "t.txt", c.content);
     TextFile file = TextFile::OpenForReading(RealFileSystem(), dir / "t.txt");
     std::vector<std::string> lines;
-    while (std::optional<std::string> line = file.ReadLine()) lines.push_back(*line);
+    while (std::optional<std::string> line = file.ReadLine())
+      lines.push_back(*line);
     EXPECT_EQ(lines, c.lines) << c.content.size() << " bytes";
   }
 }

@@ -49,7 +49,8 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
           << outcome.Describe();
       EXPECT_EQ(outcome.progress, clean.progress);
       EXPECT_EQ(after, cleanAfter);
-    } else if (fault.at.operation == FileOperation::kOpen && path == "song.EX") {
+    } else if (fault.at.operation == FileOperation::kOpen &&
+               path == "song.EX") {
       EXPECT_EQ(outcome.result, ConversionResult::kCaptureNotFound)
           << outcome.Describe();
       EXPECT_EQ(outcome.progress, "SYSCAP File Not Found!\n");
@@ -83,9 +84,10 @@ TEST(ConversionFaults, RealProgramReportsAFullDiskAndAFileItCannotCreate) {
     bool fullDisk;        // a link to /dev/full, else a directory
     int status;
   };
-  for (const Case& c : {Case{"song.MID", true, 101}, Case{"song.SLG", true, 101},
-                        Case{"song.$MD", true, 101}, Case{"song.$SG", false, 5},
-                        Case{"song.$S2", false, 5}}) {
+  for (const Case& c :
+       {Case{"song.MID", true, 101}, Case{"song.SLG", true, 101},
+        Case{"song.$MD", true, 101}, Case{"song.$SG", false, 5},
+        Case{"song.$S2", false, 5}}) {
     SCOPED_TRACE(c.blocked);
     TempDir dir;
     Files files = SampleRunFiles();

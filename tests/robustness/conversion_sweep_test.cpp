@@ -43,8 +43,8 @@ std::vector<SweepCase> Flips(const std::string& name, size_t count) {
   for (size_t at = 0; at < std::min(count, whole.size()); ++at) {
     std::string flipped = whole;
     flipped[at] = static_cast<char>(~flipped[at]);
-    cases.push_back(With(name, flipped,
-                         name + " byte " + std::to_string(at) + " flipped"));
+    cases.push_back(
+        With(name, flipped, name + " byte " + std::to_string(at) + " flipped"));
   }
   return cases;
 }
@@ -59,15 +59,16 @@ std::vector<SweepCase> ImageSubstitutions() {
                       static_cast<uint8_t>(song.image[at]) ^ 0x08}) {
       SongCapture damaged = song;
       damaged.image[at] = static_cast<char>(value);
-      cases.push_back(With("song.EX", damaged.Bytes(),
-                           "image byte " + std::to_string(at) + " = " +
-                               std::to_string(value)));
+      cases.push_back(With(
+          "song.EX", damaged.Bytes(),
+          "image byte " + std::to_string(at) + " = " + std::to_string(value)));
     }
   }
   return cases;
 }
 
-ConversionOutcome RunSweepCase(const SweepCase& sweepCase, FileSnapshot* after = nullptr) {
+ConversionOutcome RunSweepCase(const SweepCase& sweepCase,
+                               FileSnapshot* after = nullptr) {
   InMemoryFileSystem fs = FileSystemWith(sweepCase.files);
   ConversionOutcome outcome = ConvertAndCheck(fs, sweepCase.label);
   if (after) *after = fs.Snapshot();
@@ -82,7 +83,8 @@ bool Failed(const ConversionOutcome& outcome, int number,
 
 TEST(ConversionSweep, SampleSongReachesEveryStage) {
   FileSnapshot after;
-  ConversionOutcome outcome = RunSweepCase({"sample", SampleRunFiles()}, &after);
+  ConversionOutcome outcome =
+      RunSweepCase({"sample", SampleRunFiles()}, &after);
   ASSERT_EQ(outcome.result, ConversionResult::kConverted) << outcome.Describe();
   // Seven pattern starts, as the repeat plays measures 1 and 2 twice; the
   // Vari measure has no library, so each part plays six copies.
@@ -121,11 +123,13 @@ TEST(ConversionSweep, CaptureCutAtEveryOffset) {
 }
 
 TEST(ConversionSweep, CaptureWithEveryByteOfItsBlocksFlipped) {
-  for (const SweepCase& flip : Flips("song.EX", std::string::npos)) RunSweepCase(flip);
+  for (const SweepCase& flip : Flips("song.EX", std::string::npos))
+    RunSweepCase(flip);
 }
 
 TEST(ConversionSweep, SongImageWithEveryByteReplaced) {
-  for (const SweepCase& substitution : ImageSubstitutions()) RunSweepCase(substitution);
+  for (const SweepCase& substitution : ImageSubstitutions())
+    RunSweepCase(substitution);
 }
 
 TEST(ConversionSweep, LibraryCutAtEveryOffset) {
@@ -156,8 +160,7 @@ TEST(ConversionSweep, LibraryWithEveryByteFlipped) {
 TEST(ConversionSweep, RealProgramAgreesWithTheRunInMemory) {
   std::vector<std::function<std::vector<SweepCase>()>> sweeps = {
       [] { return Cuts("song.EX"); },
-      [] { return Flips("song.EX", std::string::npos); },
-      ImageSubstitutions,
+      [] { return Flips("song.EX", std::string::npos); }, ImageSubstitutions,
       [] { return Cuts("Normal.$LB"); },
       [] { return Flips("Normal.$LB", std::string::npos); }};
   std::vector<SweepCase> sample = {{"sample", SampleRunFiles()}};

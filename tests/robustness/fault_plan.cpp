@@ -5,21 +5,29 @@ namespace {
 
 std::vector<int> NumbersFor(FileOperation operation) {
   switch (operation) {
-    case FileOperation::kOpen: return {2, 5};
-    case FileOperation::kCreate: return {3, 5};
-    case FileOperation::kRead: return {100};
-    case FileOperation::kWrite: return {101};
-    case FileOperation::kSeek: return {100};
-    case FileOperation::kSize: return {100};
-    case FileOperation::kClose: return {101};
-    case FileOperation::kRemove: return {5};
+    case FileOperation::kOpen:
+      return {2, 5};
+    case FileOperation::kCreate:
+      return {3, 5};
+    case FileOperation::kRead:
+      return {100};
+    case FileOperation::kWrite:
+      return {101};
+    case FileOperation::kSeek:
+      return {100};
+    case FileOperation::kSize:
+      return {100};
+    case FileOperation::kClose:
+      return {101};
+    case FileOperation::kRemove:
+      return {5};
   }
   return {};
 }
 
 // The operation on the same file just before or after record i.
-const FileOperationRecord* Neighbour(const std::vector<FileOperationRecord>& run,
-                                     size_t i, int step) {
+const FileOperationRecord* Neighbour(
+    const std::vector<FileOperationRecord>& run, size_t i, int step) {
   for (long j = static_cast<long>(i) + step;
        j >= 0 && j < static_cast<long>(run.size()); j += step)
     if (run[j].path == run[i].path) return &run[j];
@@ -57,7 +65,8 @@ void PlannedFault::InjectInto(FaultInjectingFileSystem& fs) const {
 }
 
 std::string PlannedFault::Describe() const {
-  std::string what = endFile ? "end of file" : "error " + std::to_string(number);
+  std::string what =
+      endFile ? "end of file" : "error " + std::to_string(number);
   return what + " at " + FileOperationName(at.operation) + " #" +
          std::to_string(at.occurrence) + " (" + at.path + ")";
 }

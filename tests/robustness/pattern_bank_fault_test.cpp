@@ -70,7 +70,8 @@ TEST(PatternBankFaults, EveryFaultAtEveryFileOperation) {
     if (fault.probe || fault.atEnd) {
       EXPECT_EQ(run.status, 0);
       EXPECT_EQ(fs.Snapshot(), cleanAfter);
-    } else if (fault.at.operation == FileOperation::kOpen && path == "pats.EX") {
+    } else if (fault.at.operation == FileOperation::kOpen &&
+               path == "pats.EX") {
       EXPECT_EQ(run.status, 2);
       EXPECT_EQ(run.console.progress, "SYSCAP File Not Found!\n");
     } else if (fault.endFile && fault.firstReadOf && path == "pats.EX") {

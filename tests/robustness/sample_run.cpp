@@ -36,9 +36,12 @@ ConversionOutcome ConvertAndCheck(InMemoryFileSystem& fs,
 int ExitStatusOf(const ConversionOutcome& outcome) {
   if (!outcome.result) return outcome.errorNumber;
   switch (*outcome.result) {
-    case ConversionResult::kConverted: return 0;
-    case ConversionResult::kNotSongCapture: return 1;
-    case ConversionResult::kCaptureNotFound: return 2;
+    case ConversionResult::kConverted:
+      return 0;
+    case ConversionResult::kNotSongCapture:
+      return 1;
+    case ConversionResult::kCaptureNotFound:
+      return 2;
   }
   return -1;
 }

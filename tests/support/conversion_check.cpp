@@ -12,7 +12,7 @@ namespace {
 const std::array<const char*, 7> kSections = {
     "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
 const std::array<const char*, 6> kTemporaries = {".$SG", ".$MD", ".$SQ",
-                                                  ".$S1", ".$S2", ".$S3"};
+                                                 ".$S1", ".$S2", ".$S3"};
 
 std::vector<std::string> SplitLines(const std::string& text,
                                     std::string* unfinished) {
@@ -35,10 +35,10 @@ std::string MissingLibraryLine(const char* section) {
 }
 
 std::vector<std::string> FixedLines() {
-  std::vector<std::string> lines = {
-      "Backing Track ..Reading.. End", "Track1(Tempo) Convert..Writing.. End",
-      "Track6,7,8,9(CH 5,6,7,10) Convert", "Complete!",
-      "SYSCAP File Not Found!"};
+  std::vector<std::string> lines = {"Backing Track ..Reading.. End",
+                                    "Track1(Tempo) Convert..Writing.. End",
+                                    "Track6,7,8,9(CH 5,6,7,10) Convert",
+                                    "Complete!", "SYSCAP File Not Found!"};
   for (int k = 1; k <= 4; ++k) lines.push_back(RecordedTrackLine(k));
   for (const char* section : kSections)
     lines.push_back(MissingLibraryLine(section));
@@ -61,8 +61,7 @@ long DottedLine(std::string_view line, std::string_view prefix,
   return fits ? static_cast<long>(dots) : -1;
 }
 
-long AccompanimentTrackLine(std::string_view line, int track,
-                            bool unfinished) {
+long AccompanimentTrackLine(std::string_view line, int track, bool unfinished) {
   return DottedLine(line, "Track" + std::to_string(track), "[Writing]End",
                     unfinished);
 }
@@ -103,7 +102,8 @@ std::string OrderProblem(const std::vector<std::string>& lines) {
   long dots = -1;
   for (int track = 6; track <= 9; ++track) {
     long trackDots = AccompanimentTrackLine(at(i++), track, false);
-    if (trackDots < 0) return "expected the line of track " + std::to_string(track);
+    if (trackDots < 0)
+      return "expected the line of track " + std::to_string(track);
     if (dots >= 0 && trackDots != dots)
       return "tracks 6 to 9 show different numbers of plays";
     dots = trackDots;
@@ -174,8 +174,10 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
   for (const auto& [path, content] : before) {
     if (IsResultOrTemporary(path, baseName)) continue;
     auto now = after.find(path);
-    if (now == after.end()) problem(path + " is gone");
-    else if (now->second != content) problem(path + " was changed");
+    if (now == after.end())
+      problem(path + " is gone");
+    else if (now->second != content)
+      problem(path + " was changed");
   }
   for (const std::string& warning : outcome.warnings)
     if (warning.empty() || warning.find('\n') != std::string::npos)
@@ -185,7 +187,7 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
   if (!unexpected.empty()) problem("progress: " + unexpected);
 
   if (!outcome.result) {
-    const int numbers[] = {kGeneralFailure, kFileNotFound, kPathNotFound,
+    const int numbers[] = {kGeneralFailure,   kFileNotFound, kPathNotFound,
                            kTooManyOpenFiles, kAccessDenied, kReadFailure,
                            kWriteFailure};
     if (std::find(std::begin(numbers), std::end(numbers),
@@ -195,7 +197,8 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
     if (message.empty() || message.find('\n') != std::string::npos)
       problem("error report is not one line");
     if (outcome.errorNumber != kGeneralFailure &&
-        !StartsWith(message, "Error " + std::to_string(outcome.errorNumber) + ": "))
+        !StartsWith(message,
+                    "Error " + std::to_string(outcome.errorNumber) + ": "))
       problem("error report does not start with its number");
     return problems;
   }

@@ -8,14 +8,22 @@ namespace vortan::test {
 
 const char* FileOperationName(FileOperation operation) {
   switch (operation) {
-    case FileOperation::kOpen: return "open";
-    case FileOperation::kCreate: return "create";
-    case FileOperation::kRead: return "read";
-    case FileOperation::kWrite: return "write";
-    case FileOperation::kSeek: return "seek";
-    case FileOperation::kSize: return "size";
-    case FileOperation::kClose: return "close";
-    case FileOperation::kRemove: return "remove";
+    case FileOperation::kOpen:
+      return "open";
+    case FileOperation::kCreate:
+      return "create";
+    case FileOperation::kRead:
+      return "read";
+    case FileOperation::kWrite:
+      return "write";
+    case FileOperation::kSeek:
+      return "seek";
+    case FileOperation::kSize:
+      return "size";
+    case FileOperation::kClose:
+      return "close";
+    case FileOperation::kRemove:
+      return "remove";
   }
   return "?";
 }
@@ -27,14 +35,22 @@ constexpr int kOperationKinds = 8;
 // What the operating system's layer says when the operation fails.
 const char* FailureText(FileOperation operation) {
   switch (operation) {
-    case FileOperation::kOpen: return "cannot open";
-    case FileOperation::kCreate: return "cannot create";
-    case FileOperation::kRead: return "cannot read";
-    case FileOperation::kWrite: return "cannot write";
-    case FileOperation::kSeek: return "cannot seek in";
-    case FileOperation::kSize: return "cannot read the size of";
-    case FileOperation::kClose: return "cannot close";
-    case FileOperation::kRemove: return "cannot delete";
+    case FileOperation::kOpen:
+      return "cannot open";
+    case FileOperation::kCreate:
+      return "cannot create";
+    case FileOperation::kRead:
+      return "cannot read";
+    case FileOperation::kWrite:
+      return "cannot write";
+    case FileOperation::kSeek:
+      return "cannot seek in";
+    case FileOperation::kSize:
+      return "cannot read the size of";
+    case FileOperation::kClose:
+      return "cannot close";
+    case FileOperation::kRemove:
+      return "cannot delete";
   }
   return "cannot use";
 }
@@ -78,7 +94,8 @@ class FaultInjectingFile : public FileHandle {
  public:
   FaultInjectingFile(std::unique_ptr<FileHandle> inner, std::string path,
                      std::shared_ptr<State> state)
-      : inner_(std::move(inner)), path_(std::move(path)),
+      : inner_(std::move(inner)),
+        path_(std::move(path)),
         state_(std::move(state)) {}
 
   size_t Read(uint8_t* data, size_t size) override {

@@ -27,7 +27,7 @@ const char* FileOperationName(FileOperation operation);
 struct FileOperationRecord {
   FileOperation operation;
   std::string path;
-  int occurrence;  // 1 for the first operation of its kind, 2 for the next...
+  int occurrence;    // 1 for the first operation of its kind, 2 for the next...
   size_t bytes = 0;  // bytes asked to write or delivered by a read
 };
 

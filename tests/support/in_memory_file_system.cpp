@@ -120,7 +120,8 @@ std::unique_ptr<FileHandle> InMemoryFileSystem::Open(const std::string& path,
   const char* what = mode == OpenMode::kRead ? "cannot open" : "cannot create";
   if (name.empty() || directories_.count(name) > 0)
     throw IoError(kAccessDenied, what, path);
-  if (!DirectoryExists(ParentOf(name))) throw IoError(kPathNotFound, what, path);
+  if (!DirectoryExists(ParentOf(name)))
+    throw IoError(kPathNotFound, what, path);
   auto file = files_.find(name);
   if (mode == OpenMode::kRead) {
     if (file == files_.end()) throw IoError(kFileNotFound, what, path);
@@ -138,7 +139,8 @@ void InMemoryFileSystem::Remove(const std::string& path) {
   std::string name = Normalize(path);
   if (!DirectoryExists(ParentOf(name)))
     throw IoError(kPathNotFound, "cannot delete", path);
-  if (files_.erase(name) == 0) throw IoError(kFileNotFound, "cannot delete", path);
+  if (files_.erase(name) == 0)
+    throw IoError(kFileNotFound, "cannot delete", path);
 }
 
 std::vector<std::string> InMemoryFileSystem::ListDirectory(

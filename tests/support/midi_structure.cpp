@@ -66,7 +66,8 @@ std::string TrackProblem(const std::string& file, size_t begin, size_t end) {
     const size_t start = track.position();
     auto where = [start] { return " at offset " + std::to_string(start); };
     if (endOfTrack) return "event after End-of-Track" + where();
-    if (!track.VarLen()) return "delta time longer than 4 bytes or cut" + where();
+    if (!track.VarLen())
+      return "delta time longer than 4 bytes or cut" + where();
     auto first = track.Byte();
     if (!first) return "event missing after delta time" + where();
     if (*first == 0xFF) {
@@ -94,7 +95,8 @@ std::string TrackProblem(const std::string& file, size_t begin, size_t end) {
       runningStatus = *first;
       dataBytes = DataBytesOf(*first);
     } else {
-      if (runningStatus < 0) return "running status without a status byte" + where();
+      if (runningStatus < 0)
+        return "running status without a status byte" + where();
       dataBytes = DataBytesOf(static_cast<uint8_t>(runningStatus)) - 1;
     }
     for (int i = 0; i < dataBytes; ++i) {
@@ -103,8 +105,9 @@ std::string TrackProblem(const std::string& file, size_t begin, size_t end) {
       if (*data & 0x80) return "data byte above 127" + where();
     }
   }
-  if (!endOfTrack) return "chunk at " + std::to_string(begin) +
-                          " does not end with End-of-Track";
+  if (!endOfTrack)
+    return "chunk at " + std::to_string(begin) +
+           " does not end with End-of-Track";
   return "";
 }
 

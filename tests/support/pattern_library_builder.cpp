@@ -19,9 +19,11 @@ std::string PatternLibraryFile(const std::vector<LibraryPattern>& patterns) {
       record += static_cast<char>(offset & 0xFF);
       if (part) data += *part;
     }
-    for (uint8_t program : pattern.programs) record += static_cast<char>(program);
+    for (uint8_t program : pattern.programs)
+      record += static_cast<char>(program);
     record += data;
-    SetIndexEntry(library, pattern.number, static_cast<uint32_t>(library.size()),
+    SetIndexEntry(library, pattern.number,
+                  static_cast<uint32_t>(library.size()),
                   static_cast<uint16_t>(record.size()));
     library += record;
   }

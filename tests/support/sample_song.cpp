@@ -95,26 +95,38 @@ std::string PatternLibraryBytes(const std::vector<SamplePattern>& patterns) {
 std::vector<SamplePattern> SamplePatterns(const std::string& section) {
   // Chord parts are written on C major seventh, the bass on C, drums on
   // General MIDI notes.
-  const std::string chords =
-      HexBytes("D0 5F 3C 50 D0 5F 40 50 A0 60 D0 5F 43 50 D0 5F 47 50 A0 60 "
-            "C8 3C 50 90 C8 40 50 F2");
+  const std::string chords = HexBytes(
+      "D0 5F 3C 50 D0 5F 40 50 A0 60 D0 5F 43 50 D0 5F 47 50 A0 60 "
+      "C8 3C 50 90 C8 40 50 F2");
   const std::string chords2 = HexBytes("D1 00 30 48 A1 00 D1 00 34 48 F2");
-  const std::string bass =
-      HexBytes("D0 5F 24 60 A0 60 D0 5F 2B 60 A0 60 D0 5F 24 60 A0 60 D0 2F 28 "
-            "60 F2");
-  const std::string drums =
-      HexBytes("C8 24 64 C8 2A 50 A0 30 C8 2A 50 A0 30 C8 26 64 C8 2A 50 A0 30 "
-            "C8 2A 50 F2");
+  const std::string bass = HexBytes(
+      "D0 5F 24 60 A0 60 D0 5F 2B 60 A0 60 D0 5F 24 60 A0 60 D0 2F 28 "
+      "60 F2");
+  const std::string drums = HexBytes(
+      "C8 24 64 C8 2A 50 A0 30 C8 2A 50 A0 30 C8 26 64 C8 2A 50 A0 30 "
+      "C8 2A 50 F2");
   if (section == "Normal")
-    return {{0, 0x1C, 0, "NORMAL-0", {chords, std::nullopt, bass, drums},
+    return {{0,
+             0x1C,
+             0,
+             "NORMAL-0",
+             {chords, std::nullopt, bass, drums},
              {0, 33, 0, 0}},
-            {1, 0x14, 1, "WALTZ  1", {chords2, chords, bass, std::nullopt},
+            {1,
+             0x14,
+             1,
+             "WALTZ  1",
+             {chords2, chords, bass, std::nullopt},
              {4, 5, 32, 0}}};
   if (section == "Fill1")
-    return {{0, 0x1C, 0, "FILL-0", {chords, chords2, bass, drums},
-             {0, 1, 33, 0}}};
+    return {
+        {0, 0x1C, 0, "FILL-0", {chords, chords2, bass, drums}, {0, 1, 33, 0}}};
   if (section == "Ending")
-    return {{0, 0x1C, 1, "END", {chords, std::nullopt, std::nullopt, drums},
+    return {{0,
+             0x1C,
+             1,
+             "END",
+             {chords, std::nullopt, std::nullopt, drums},
              {0, 0, 0, 0}}};
   return {};
 }
@@ -144,11 +156,11 @@ SongCapture SampleSong() {
   std::string chordTrack = HexBytes("F0 06 C3 3C 64 C3 40 64 88 C3 43 64 F2");
   // m1 Normal 0 (repeat start), m2 Normal 1, m3 repeat end + Fill1 0,
   // m4 Vari (missing library), m5 Ending 0, end mark before m6.
-  std::string structure =
-      HexBytes("F7 1C F9 00 C0 01 F4 01 C0 01 F9 01 F3 03 F4 00 C0 01 F3 02 "
-               "C0 01 F3 05 C0 01 F9 7F");
-  std::string chords = HexBytes(
-      "D0 00 80 02 D7 4D E5 00 80 06 D9 06 80 04 D2 41 80 03 D4 0D");
+  std::string structure = HexBytes(
+      "F7 1C F9 00 C0 01 F4 01 C0 01 F9 01 F3 03 F4 00 C0 01 F3 02 "
+      "C0 01 F3 05 C0 01 F9 7F");
+  std::string chords =
+      HexBytes("D0 00 80 02 D7 4D E5 00 80 06 D9 06 80 04 D2 41 80 03 D4 0D");
   std::string tempo =
       HexBytes("F6 00 8A 03 80 08 F6 01 0A 00 80 04 F6 00 76 00");
   unsigned o1 = 8;

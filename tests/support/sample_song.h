@@ -24,7 +24,7 @@ struct SamplePattern {
   uint8_t number;
   uint8_t packedTimeSignature;  // bits 3-6 numerator - 1, bits 0-2 16 / den
   uint8_t lastBarIndex;
-  std::string name;                              // 8 characters
+  std::string name;                                 // 8 characters
   std::array<std::optional<std::string>, 4> parts;  // event data, ends F2
   std::array<uint8_t, 4> programs;
 };
