@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
   streams += Repeat(HexBytes("F6 01 FF 7F 80 01"), half - 8) + '\xF2';
   Write(dir, "backing_streams_fuzzer", "longest_streams", streams);
 
+  // The longest backing track as a bare song image.
+  Write(dir, "convert_song_image_fuzzer", "longest_backing",
+        HexBytes("78 00 00 01") + song);
+
   // The longest backing track over a pattern as dense as the rest allows.
   std::string shortSong = Capture(backing);
   Write(

@@ -92,6 +92,13 @@ std::string BackingStreamsOf(const std::string& capture) {
   return input;
 }
 
+// The input of convert_song_image_fuzzer: four song header bytes, then the
+// song image.
+std::string SongImageSeed(const std::string& capture) {
+  return HexDecoded(capture[16 + 33], capture[16 + 34]) +
+         capture.substr(16 + 35, 3) + SongImageOf(capture);
+}
+
 void SampleSeeds(const fs::path& dir) {
   SongCapture song = vortan::test::SampleSong();
   Write(dir, "convert_capture_fuzzer", "sample_song", song.Bytes());
@@ -116,6 +123,10 @@ void SampleSeeds(const fs::path& dir) {
         WithLibraries(song.Bytes(), libraries));
   Write(dir, "backing_streams_fuzzer", "sample_song",
         BackingStreamsOf(song.Bytes()));
+  Write(dir, "convert_song_image_fuzzer", "sample_song",
+        SongImageSeed(song.Bytes()));
+  Write(dir, "convert_song_image_fuzzer", "recorded_tracks_only",
+        SongImageSeed(recorded.Bytes()));
 }
 
 void DemoSeeds(const fs::path& dir, const fs::path& demo) {
@@ -129,6 +140,7 @@ void DemoSeeds(const fs::path& dir, const fs::path& demo) {
   std::string song = Read(demo / "DEMO.EX");
   Write(dir, "convert_capture_fuzzer", "demo_song", song);
   Write(dir, "backing_streams_fuzzer", "demo_song", BackingStreamsOf(song));
+  Write(dir, "convert_song_image_fuzzer", "demo_song", SongImageSeed(song));
   Write(dir, "convert_with_libraries_fuzzer", "demo_song",
         WithLibraries(song, libraries));
 }

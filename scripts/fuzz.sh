@@ -9,11 +9,14 @@
 # 512 MB: the fuzz runs use these limits, and before them the largest
 # inputs (about 1 MiB each, built by fuzz_limit_inputs) run once each in an
 # optimised build without sanitizers (build-fuzz/release/), where their
-# time and peak memory are measured against the same limits. New
-# inputs go to a temporary corpus; the committed corpus in fuzz/corpus/ is
-# only read. A crash, timeout or memory overrun leaves its input in
-# build-fuzz/findings/<target>/ and makes the script fail: minimise it with the
-# target's -minimize_crash=1 and keep it in fuzz/regressions/<target>/.
+# time and peak memory are measured against the same limits.
+#
+# New inputs go to a temporary corpus; the committed corpus in fuzz/corpus/
+# is only read (FUZZ_WORK=DIR keeps the new inputs and the logs in DIR). A
+# crash, or a timeout or memory overrun that the optimised build confirms,
+# leaves its input in build-fuzz/findings/<target>/ and makes the script
+# fail: minimise it with the target's -minimize_crash=1 and keep it in
+# fuzz/regressions/<target>/, where every build's tests replay it.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,8 +28,9 @@ limits=(-timeout=2 -rss_limit_mb=512 -max_len=1048576)
 # A smaller quarantine keeps the sanitizer's own memory out of the limit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 
-all_targets=(convert_capture_fuzzer convert_with_libraries_fuzzer
-             backing_streams_fuzzer patbank_fuzzer)
+all_targets=(convert_capture_fuzzer convert_song_image_fuzzer
+             convert_with_libraries_fuzzer backing_streams_fuzzer
+             patbank_fuzzer)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -46,8 +50,14 @@ cmake -S "$root" -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVORTAN_TESTS=OFF -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
 cmake --build "$build/release" -j8 --target "${available[@]/%/_replay}"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# FUZZ_WORK keeps the grown corpora and the logs for a later run.
+if [ -n "${FUZZ_WORK:-}" ]; then
+  work="$FUZZ_WORK"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+fi
 "$build/fuzz/fuzz_limit_inputs" "$work/limits"
 
 status=0
@@ -60,14 +70,34 @@ for t in "${available[@]}"; do
   done
 done
 
+# Fuzzes target $1 for $seconds. The sanitizers slow the code several
+# times, so an input that exceeds the limits under them is measured again
+# in the optimised build: within the limits there, it is only noted (in
+# slow/) and fuzzing goes on; beyond them, or for a crash, it is a finding
+# (in artifacts/).
 run_target() {
   local t="$1" dir="$work/$1"
-  mkdir -p "$dir/corpus" "$dir/artifacts"
-  local program="$build/fuzz/$t"
-  (cd "$dir" && "$program" "${limits[@]}" -max_total_time="$seconds" \
-     -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
-     "$dir/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
-     >"$dir/fuzz.log" 2>&1) || true
+  mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/new" "$dir/slow"
+  local program="$build/fuzz/$t" deadline=$((SECONDS + seconds)) left
+  while left=$((deadline - SECONDS)); [ "$left" -gt 0 ]; do
+    (cd "$dir" && "$program" "${limits[@]}" -max_total_time="$left" \
+       -print_final_stats=1 -artifact_prefix="$dir/new/" \
+       "$dir/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
+       >>"$dir/fuzz.log" 2>&1) || true
+    local input
+    input="$(find "$dir/new" -type f | head -1)"
+    [ -n "$input" ] || break
+    case "$(basename "$input")" in
+      timeout-* | oom-* | slow-unit-*)
+        if "$build/release/fuzz/${t}_replay" --max-seconds=2 --max-mb=512 \
+             "$input" >>"$dir/slow.log" 2>&1; then
+          mv "$input" "$dir/slow/"
+          continue
+        fi ;;
+    esac
+    mv "$input" "$dir/artifacts/"
+    break
+  done
 }
 
 running=0
@@ -82,9 +112,11 @@ wait
 for t in "${available[@]}"; do
   dir="$work/$t"
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/fuzz.log" |
-          awk '{print $2}' | tail -1)
+          awk '{n += $2} END {print n + 0}')
   cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$dir/fuzz.log" | tail -1)
-  echo "fuzz: $t: ${execs:-0} runs in ${seconds} s, ${cov:-no coverage line}"
+  slow=$(find "$dir/slow" -type f | wc -l)
+  echo "fuzz: $t: $execs runs in ${seconds} s, ${cov:-no coverage line}," \
+       "$slow inputs slow only under the sanitizers"
   if compgen -G "$dir/artifacts/*" >/dev/null; then
     status=1
     mkdir -p "$build/findings/$t"
