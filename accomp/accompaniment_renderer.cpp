@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "accomp/play_chords.h"
 #include "convert/song_track_decoder.h"
@@ -57,6 +58,28 @@ struct PatternParts {
   std::array<Track, kPartCount> tracks;
   int64_t eventCount = 0;
 };
+
+// The notes that the chord mapping of a play adds: a note is split once at
+// every distinct chord time that falls inside it. Counted before the mapping
+// so that a song over the event limit is refused before the splits are made.
+int64_t CountSplits(const Track& play,
+                    const std::vector<ChordChange>& changes) {
+  std::vector<int32_t> times;
+  for (const ChordChange& change : changes) times.push_back(change.time);
+  std::sort(times.begin(), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
+  int64_t splits = 0;
+  int64_t time = 0;
+  for (const TrackEvent* e = play.head()->next; e != play.end(); e = e->next) {
+    time += e->delta;
+    if (e->kind != EventKind::kNote) continue;
+    int64_t end = time + e->duration;
+    auto first = std::upper_bound(times.begin(), times.end(), time);
+    auto last = std::lower_bound(first, times.end(), end);
+    splits += last - first;
+  }
+  return splits;
+}
 
 // Bytes after the event code of the native event stream, as the decoder
 // reads them; 0xF2 ends the stream.
@@ -241,9 +264,10 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
             PlayChordCalls(table, g, n, measureLength);
         for (int r = 0; r < kPartCount; ++r) {
           std::unique_ptr<Track> play = CopyUpTo(parts->tracks[r], span);
-          if (kParts[r].mappingKind != 0 && !changes.empty())
-            MapChordChanges(*play, changes, kParts[r].mappingKind);
-          count(CountEvents(*play));
+          bool mapped = kParts[r].mappingKind != 0 && !changes.empty();
+          count(CountEvents(*play) +
+                (mapped ? CountSplits(*play, changes) : 0));
+          if (mapped) MapChordChanges(*play, changes, kParts[r].mappingKind);
           tracks[r]->AppendAt(pending[r], std::move(play));
           pending[r] = 0;
         }

@@ -120,6 +120,7 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
   MeasureRecord start;
   SetTimeSignature(start, startHeader.numerator, startHeader.denominator);
 
+  bool endingCut = false;
   for (int i = 1; i <= track.count; ++i) {
     if (i > static_cast<int>(track.records.size()))
       track.records.emplace_back();
@@ -147,9 +148,11 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
       track.count = i + patternLength;
       if (track.count > kMaxDecodedMeasures) {
         track.count = kMaxDecodedMeasures;
-        WarnAboutSong(run,
-                      "the Ending pattern reaches past measure 999; the "
-                      "song is cut after measure 999");
+        if (!endingCut)
+          WarnAboutSong(run,
+                        "the Ending pattern reaches past measure 999; the "
+                        "song is cut after measure 999");
+        endingCut = true;
       }
     }
   }

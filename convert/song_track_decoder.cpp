@@ -23,8 +23,9 @@ constexpr int64_t kMaxTime = std::numeric_limits<int32_t>::max();
 
 uint8_t Data(uint8_t byte) { return byte & 0x7F; }
 
-// The stream being decoded: the pending time and the absolute time reached,
-// which must stay within the 32-bit times of a track.
+// The stream being decoded: the pending time and the absolute time reached.
+// Every event must stay within the 32-bit times of a track; time still
+// pending at the end byte is dropped, however long it is.
 class StreamDecoder {
  public:
   StreamDecoder(BinaryFile& file, Track& track) : file_(file), track_(track) {}
@@ -71,10 +72,7 @@ class StreamDecoder {
 
   uint8_t Next() { return file_.ReadByte(); }
 
-  void AddTime(int32_t ticks) {
-    pending_ += ticks;
-    CheckTime(time_ + pending_);
-  }
+  void AddTime(int32_t ticks) { pending_ += ticks; }
 
   void AddNote(int32_t duration) {
     uint8_t note = Data(Next());

@@ -222,6 +222,13 @@ TEST_F(AccompanimentRendererTest, TooManyEventsEndTheRunWithAClearError) {
     EXPECT_NE(std::string(error.what()).find("song.EX"), std::string::npos);
   }
   EXPECT_NO_THROW(Render("C0 13", "", 53));
+
+  // The notes that the chord mapping splits off count too, and are counted
+  // before they are made: the E4 of the first play crosses the A minor at
+  // 576 and becomes two notes.
+  const char* chords = "D2 01 80 06 D9 06";
+  EXPECT_THROW(Render("C0 13", chords, 53), VortanError);
+  EXPECT_NO_THROW(Render("C0 13", chords, 54));
 }
 
 }  // namespace

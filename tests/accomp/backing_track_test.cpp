@@ -197,6 +197,13 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     EXPECT_EQ(console.warnings.size(), 1u);
   }
   {
+    SCOPED_TRACE("two Endings past measure 999");
+    console.warnings.clear();
+    // Endings at measures 992 and 994, both reaching past 999.
+    EXPECT_EQ(Decode("C7 5F F3 05 C0 02 F3 05").count, 999);
+    EXPECT_EQ(console.warnings.size(), 1u);
+  }
+  {
     SCOPED_TRACE("21 repeat starts");
     console.warnings.clear();
     std::string structure;

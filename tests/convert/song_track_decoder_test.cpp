@@ -97,6 +97,18 @@ TEST_F(SongTrackDecoderTest, TrackLongerThanThirtyTwoBitTimesIsAClearError) {
   }
 }
 
+TEST_F(SongTrackDecoderTest, TimeLeftOverAtTheEndIsDroppedHoweverLong) {
+  // The same 2^31 ticks with no event after them: nothing to place, so the
+  // stream decodes like any other whose pending time is dropped.
+  std::string stream = HexBytes("C0 3C 64");
+  for (int i = 0; i < 524417; ++i) stream += "\xBF\xFF";
+  BinaryFile file = File(stream + HexBytes("F2"));
+  Track track;
+  DecodeTrackData(file, 0, track);
+  EXPECT_EQ(test::Listing(track), Lines{"note d=0 dur=0 n=60 v=100 src=255"});
+  EXPECT_TRUE(file.AtEnd());
+}
+
 class ConvertSongTrackTest : public SongTrackDecoderTest {
  protected:
   // The MTrk chunk and text block written for recorded track k.

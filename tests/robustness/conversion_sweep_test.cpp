@@ -37,10 +37,11 @@ std::vector<SweepCase> Cuts(const std::string& name) {
   return cases;
 }
 
-std::vector<SweepCase> Flips(const std::string& name, size_t count) {
+// Every byte inverted in turn (the sample files span two data blocks).
+std::vector<SweepCase> Flips(const std::string& name) {
   const std::string whole = SampleRunFiles().at(name);
   std::vector<SweepCase> cases;
-  for (size_t at = 0; at < std::min(count, whole.size()); ++at) {
+  for (size_t at = 0; at < whole.size(); ++at) {
     std::string flipped = whole;
     flipped[at] = static_cast<char>(~flipped[at]);
     cases.push_back(
@@ -123,8 +124,7 @@ TEST(ConversionSweep, CaptureCutAtEveryOffset) {
 }
 
 TEST(ConversionSweep, CaptureWithEveryByteOfItsBlocksFlipped) {
-  for (const SweepCase& flip : Flips("song.EX", std::string::npos))
-    RunSweepCase(flip);
+  for (const SweepCase& flip : Flips("song.EX")) RunSweepCase(flip);
 }
 
 TEST(ConversionSweep, SongImageWithEveryByteReplaced) {
@@ -147,7 +147,7 @@ TEST(ConversionSweep, LibraryCutAtEveryOffset) {
 }
 
 TEST(ConversionSweep, LibraryWithEveryByteFlipped) {
-  for (const SweepCase& flip : Flips("Normal.$LB", std::string::npos)) {
+  for (const SweepCase& flip : Flips("Normal.$LB")) {
     ConversionOutcome outcome = RunSweepCase(flip);
     EXPECT_TRUE(outcome.result == ConversionResult::kConverted ||
                 Failed(outcome, 100, "Normal.$LB"))
@@ -159,10 +159,9 @@ TEST(ConversionSweep, LibraryWithEveryByteFlipped) {
 // report each outcome with the specified status and streams.
 TEST(ConversionSweep, RealProgramAgreesWithTheRunInMemory) {
   std::vector<std::function<std::vector<SweepCase>()>> sweeps = {
-      [] { return Cuts("song.EX"); },
-      [] { return Flips("song.EX", std::string::npos); }, ImageSubstitutions,
-      [] { return Cuts("Normal.$LB"); },
-      [] { return Flips("Normal.$LB", std::string::npos); }};
+      [] { return Cuts("song.EX"); }, [] { return Flips("song.EX"); },
+      ImageSubstitutions, [] { return Cuts("Normal.$LB"); },
+      [] { return Flips("Normal.$LB"); }};
   std::vector<SweepCase> sample = {{"sample", SampleRunFiles()}};
   for (const auto& sweep : sweeps) {
     std::vector<SweepCase> cases = sweep();
