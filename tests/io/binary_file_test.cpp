@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "io/vortan_error.h"
-#include "scratch_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vortan {
 namespace {
@@ -19,7 +19,7 @@ int ErrorNumberOf(const std::function<void()>& action) {
 }
 
 TEST(BinaryFile, WritesSeeksBackAndReadsWhatWasWritten) {
-  ScratchDir dir;
+  test::TempDir dir;
   BinaryFile file = BinaryFile::Create(RealFileSystem(), dir / "a.bin");
   file.Write("MTrk....rest");
   int64_t end = file.Position();
@@ -33,12 +33,12 @@ TEST(BinaryFile, WritesSeeksBackAndReadsWhatWasWritten) {
   EXPECT_EQ(std::string(head, head + 4), "MTrk");
   EXPECT_EQ(file.ReadByte(), 'L');
   file.Close();
-  EXPECT_EQ(ScratchDir::Contents(dir / "a.bin"), "MTrkLEN!rest!");
+  EXPECT_EQ(test::ReadFile(dir / "a.bin"), "MTrkLEN!rest!");
 }
 
 TEST(BinaryFile, ShortReadIsErrorHundredNamingTheFile) {
-  ScratchDir dir;
-  ScratchDir::Put(dir / "s.$SG", "ab");
+  test::TempDir dir;
+  test::WriteFile(dir / "s.$SG", "ab");
   BinaryFile file = BinaryFile::OpenForReading(RealFileSystem(), dir / "s.$SG");
   uint8_t bytes[3];
   try {
@@ -54,7 +54,7 @@ TEST(BinaryFile, ShortReadIsErrorHundredNamingTheFile) {
 }
 
 TEST(BinaryFile, OpenFailuresCarryTheSystemNumbers) {
-  ScratchDir dir;
+  test::TempDir dir;
   FileSystem& fs = RealFileSystem();
   EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::OpenForReading(fs, dir / "none"); }),
             kFileNotFound);

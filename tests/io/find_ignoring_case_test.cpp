@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "io/file_system.h"
-#include "scratch_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vortan {
 namespace {
 
 TEST(FindIgnoringCase, PrefersTheExactNameThenAnyCaseOfTheFreePart) {
-  ScratchDir dir;
+  test::TempDir dir;
   FileSystem& fs = RealFileSystem();
-  ScratchDir::Put(dir / "Song.ex", "");
+  test::WriteFile(dir / "Song.ex", "");
   EXPECT_EQ(FindIgnoringCase(fs, dir / "Song.EX", 3), dir / "Song.ex");
   // The fixed part keeps its case: "song" is another file.
   EXPECT_EQ(FindIgnoringCase(fs, dir / "song.EX", 3), dir / "song.EX");
-  ScratchDir::Put(dir / "Song.EX", "");
+  test::WriteFile(dir / "Song.EX", "");
   EXPECT_EQ(FindIgnoringCase(fs, dir / "Song.EX", 3), dir / "Song.EX");
 }
 
 TEST(FindIgnoringCase, WholeNameForLibraries) {
-  ScratchDir dir;
-  ScratchDir::Put(dir / "NORMAL.$LB", "");
+  test::TempDir dir;
+  test::WriteFile(dir / "NORMAL.$LB", "");
   EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "Normal.$LB",
                              std::string::npos),
             dir / "NORMAL.$LB");

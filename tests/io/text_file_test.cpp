@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace vortan {
 namespace {
 
 TEST(TextFile, LinesEndWithCarriageReturnAndLineFeed) {
-  ScratchDir dir;
+  test::TempDir dir;
   TextFile file = TextFile::Create(RealFileSystem(), dir / "t.$SQ");
   file.WriteLine("@END");
   file.WriteLine("");
   file.Close();
-  EXPECT_EQ(ScratchDir::Contents(dir / "t.$SQ"), "@END\r\n\r\n");
+  EXPECT_EQ(test::ReadFile(dir / "t.$SQ"), "@END\r\n\r\n");
 }
 
 TEST(TextFile, ReadLineCutsLongLinesAndKeepsEmptyOnes) {
-  ScratchDir dir;
-  ScratchDir::Put(dir / "t.txt", std::string(300, 'x') + "\r\n\r\nlast");
+  test::TempDir dir;
+  test::WriteFile(dir / "t.txt", std::string(300, 'x') + "\r\n\r\nlast");
   TextFile file = TextFile::OpenForReading(RealFileSystem(), dir / "t.txt");
   EXPECT_EQ(file.ReadLine(), std::string(255, 'x'));
   EXPECT_EQ(file.ReadLine(), "");
@@ -48,9 +48,9 @@ TEST(TextFile, ReadLineTakesEveryKindOfLineEnd) {
       {"\r\r\n\n", {"", "", ""}},
       {"", {}},
   };
-  ScratchDir dir;
+  test::TempDir dir;
   for (const Case& c : cases) {
-    ScratchDir::Put(dir / "t.txt", c.content);
+    test::WriteFile(dir / "t.txt", c.content);
     TextFile file = TextFile::OpenForReading(RealFileSystem(), dir / "t.txt");
     std::vector<std::string> lines;
     while (std::optional<std::string> line = file.ReadLine())
