@@ -1,7 +1,8 @@
 #include "convert/conversion_run.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <vector>
 
 #include "accomp/convert_backing_track.h"
 #include "convert/plain_conductor_track.h"
@@ -23,8 +24,7 @@ void CopyTrackText(RunState& run, TextFile& trackText, TextFile& textResult) {
   std::string name = trackText.name();
   trackText.Close();
   TextFile lines = TextFile::OpenForReading(run.fs, name);
-  while (std::optional<std::string> line = lines.ReadLine(kMaxCopiedLine))
-    textResult.WriteLine(*line);
+  lines.CopyLinesTo(textResult, kMaxCopiedLine);
   lines.Close();
   run.fs.Remove(name);
 }
@@ -33,7 +33,7 @@ void CopyTrackText(RunState& run, TextFile& trackText, TextFile& textResult) {
 // deletes the temporary. A file that ends before its size is a read failure.
 void CopyTrackData(RunState& run, BinaryFile& trackData,
                    BinaryFile& midiResult) {
-  std::array<uint8_t, 255> chunk;
+  std::vector<uint8_t> chunk(64 * 1024);
   int64_t size = trackData.Size();
   trackData.Seek(0);
   for (int64_t left = size; left > 0;) {

@@ -42,9 +42,15 @@ void BinaryFile::FlushWrites() {
   if (pendingWrites_.empty()) return;
   int64_t start = position_ - static_cast<int64_t>(pendingWrites_.size());
   if (handlePosition_ != start) handle_->Seek(start);
-  std::vector<uint8_t> bytes;
-  bytes.swap(pendingWrites_);
-  handle_->Write(bytes.data(), bytes.size());
+  // The bytes are gone whether the write succeeds or not; the buffer keeps
+  // its capacity for the writes to come.
+  try {
+    handle_->Write(pendingWrites_.data(), pendingWrites_.size());
+  } catch (...) {
+    pendingWrites_.clear();
+    throw;
+  }
+  pendingWrites_.clear();
   handlePosition_ = position_;
 }
 
@@ -110,6 +116,8 @@ void BinaryFile::Write(const uint8_t* data, size_t size) {
   // Pending writes always end at the logical position: seeking and reading
   // flush them first.
   if (!readAhead_.empty()) DropReadAhead();
+  if (pendingWrites_.capacity() < kBufferSize)
+    pendingWrites_.reserve(kBufferSize);
   pendingWrites_.insert(pendingWrites_.end(), data, data + size);
   position_ += static_cast<int64_t>(size);
   if (pendingWrites_.size() >= kBufferSize) FlushWrites();

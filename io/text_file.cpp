@@ -1,8 +1,14 @@
 #include "io/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vortan {
+namespace {
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
 
 TextFile TextFile::OpenForReading(FileSystem& fs, const std::string& path) {
   return TextFile(BinaryFile::OpenForReading(fs, path));
@@ -43,20 +49,25 @@ bool TextFile::FillReadAhead() {
 }
 
 std::optional<std::string> TextFile::ReadLine(size_t maxLength) {
-  if (readIndex_ == readAhead_.size() && !FillReadAhead()) return std::nullopt;
   std::string line;
+  if (!ReadLine(line, maxLength)) return std::nullopt;
+  return line;
+}
+
+bool TextFile::ReadLine(std::string& line, size_t maxLength) {
+  line.clear();
+  if (readIndex_ == readAhead_.size() && !FillReadAhead()) return false;
   for (;;) {
-    auto begin = readAhead_.begin() + static_cast<ptrdiff_t>(readIndex_);
-    auto lineEnd = std::find_if(begin, readAhead_.end(), [](uint8_t b) {
-      return b == '\n' || b == '\r';
-    });
+    const char* begin =
+        reinterpret_cast<const char*>(readAhead_.data()) + readIndex_;
+    const char* end = begin + (readAhead_.size() - readIndex_);
+    const char* lineEnd = std::find_if(begin, end, IsLineEnd);
     size_t length = static_cast<size_t>(lineEnd - begin);
     if (line.size() < maxLength)
-      line.append(begin, begin + static_cast<ptrdiff_t>(std::min(
-                                     length, maxLength - line.size())));
+      line.append(begin, std::min(length, maxLength - line.size()));
     readIndex_ += length;
-    if (lineEnd == readAhead_.end()) {
-      if (!FillReadAhead()) return line;  // the last line has no line end
+    if (lineEnd == end) {
+      if (!FillReadAhead()) return true;  // the last line has no line end
       continue;
     }
     ++readIndex_;
@@ -65,7 +76,49 @@ std::optional<std::string> TextFile::ReadLine(size_t maxLength) {
         (readIndex_ < readAhead_.size() || FillReadAhead()) &&
         readAhead_[readIndex_] == '\n')
       ++readIndex_;
-    return line;
+    return true;
+  }
+}
+
+// The bytes from the read position on that form whole lines of at most
+// maxLength characters, each ended by CR LF within the read-ahead.
+size_t TextFile::UnchangedLinesLength(size_t maxLength) const {
+  // An empty read-ahead has no data pointer to search.
+  if (readIndex_ >= readAhead_.size()) return 0;
+  const char* begin =
+      reinterpret_cast<const char*>(readAhead_.data()) + readIndex_;
+  const char* end = begin + (readAhead_.size() - readIndex_);
+  const char* lineStart = begin;
+  for (;;) {
+    auto* lineFeed = static_cast<const char*>(
+        std::memchr(lineStart, '\n', static_cast<size_t>(end - lineStart)));
+    if (lineFeed == nullptr) break;
+    // The line's first carriage return must be the one before the line feed.
+    auto* carriageReturn = static_cast<const char*>(std::memchr(
+        lineStart, '\r', static_cast<size_t>(lineFeed - lineStart)));
+    if (carriageReturn == nullptr || carriageReturn + 1 != lineFeed ||
+        static_cast<size_t>(carriageReturn - lineStart) > maxLength)
+      break;
+    lineStart = lineFeed + 1;
+  }
+  return static_cast<size_t>(lineStart - begin);
+}
+
+void TextFile::CopyLinesTo(TextFile& out, size_t maxLength) {
+  std::string line;
+  for (;;) {
+    size_t unchanged = UnchangedLinesLength(maxLength);
+    if (unchanged > 0) {
+      out.Write(std::string_view(
+          reinterpret_cast<const char*>(readAhead_.data()) + readIndex_,
+          unchanged));
+      readIndex_ += unchanged;
+      continue;
+    }
+    // A line to cut, with another line end, or running on past the
+    // read-ahead.
+    if (!ReadLine(line, maxLength)) return;
+    out.WriteLine(line);
   }
 }
 

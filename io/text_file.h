@@ -20,6 +20,12 @@ class TextFile {
   // The next line without its line end, cut to maxLength characters (the
   // rest of a longer line is dropped); nullopt at the end of the file.
   std::optional<std::string> ReadLine(size_t maxLength = 255);
+  // The same into line, reusing its storage; false at the end of the file.
+  bool ReadLine(std::string& line, size_t maxLength = 255);
+  // Appends the remaining lines to out as WriteLine(ReadLine(maxLength))
+  // would, one line after another, but passing runs of lines that need no
+  // change (no longer than maxLength, ended by CR LF) on whole.
+  void CopyLinesTo(TextFile& out, size_t maxLength = 255);
 
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
@@ -28,6 +34,7 @@ class TextFile {
  private:
   explicit TextFile(BinaryFile file) : file_(std::move(file)) {}
   bool FillReadAhead();
+  size_t UnchangedLinesLength(size_t maxLength) const;
 
   BinaryFile file_;
   // Bytes read from file_ beyond the lines returned so far.

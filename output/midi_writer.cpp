@@ -17,6 +17,10 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 // The four 7-bit groups of the value, most significant first, without
 // leading zero groups; all but the last carry the bit 0x80.
 void AppendVarLen(std::vector<uint8_t>& out, uint32_t value) {
+  if (value < 0x80) {  // the common case: a single group
+    out.push_back(static_cast<uint8_t>(value));
+    return;
+  }
   bool started = false;
   for (int shift = 21; shift > 0; shift -= 7) {
     auto group = static_cast<uint8_t>((value >> shift) & 0x7F);
@@ -28,10 +32,12 @@ void AppendVarLen(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(static_cast<uint8_t>(value & 0x7F));
 }
 
-// The events of one chunk, built in memory with channel and running status.
+// One chunk built in memory with channel and running status: the chunk
+// head with room for the length, then the events.
 class ChunkBuilder {
  public:
-  explicit ChunkBuilder(int32_t startTime) : pending_(startTime) {}
+  explicit ChunkBuilder(int32_t startTime)
+      : bytes_{'M', 'T', 'r', 'k', 0, 0, 0, 0}, pending_(startTime) {}
 
   void Wait(int32_t delta) { pending_ += delta; }
   void SetChannel(uint8_t channel) { channel_ = channel - 1; }
@@ -54,15 +60,15 @@ class ChunkBuilder {
     lastStatus_ = kNoStatus;
   }
 
-  // "MTrk", the length, the events and the end of track. Time still
-  // pending is not written.
-  void WriteTo(BinaryFile& file) const {
-    static constexpr uint8_t kEndOfTrack[] = {0x00, 0xFF, 0x2F, 0x00};
-    std::vector<uint8_t> head = {'M', 'T', 'r', 'k'};
-    PutBigEndian(head, static_cast<uint32_t>(bytes_.size() + 4), 4);
-    file.Write(head.data(), head.size());
+  // Ends the track and writes the whole chunk. Time still pending is not
+  // written.
+  void WriteTo(BinaryFile& file) {
+    constexpr size_t kHeadSize = 8;
+    bytes_.insert(bytes_.end(), {0x00, 0xFF, 0x2F, 0x00});
+    auto length = static_cast<uint32_t>(bytes_.size() - kHeadSize);
+    for (int i = 0; i < 4; ++i)
+      bytes_[4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
     file.Write(bytes_.data(), bytes_.size());
-    file.Write(kEndOfTrack, sizeof kEndOfTrack);
   }
 
  private:

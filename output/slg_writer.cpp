@@ -1,5 +1,6 @@
 #include "output/slg_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -10,16 +11,90 @@
 namespace vortan {
 namespace {
 
-// text right-aligned in a field of width characters; longer text is whole.
-void PutField(std::string& line, std::string_view text, size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
-  line.append(text);
-}
+// The text of a track block, handed to the file in pieces of about this size.
+constexpr size_t kPieceSize = 64 * 1024;
 
-void PutNumber(std::string& line, int64_t value, size_t width) {
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  PutField(line, std::string_view(digits, end - digits), width);
+// One line of the text form: fixed-width fields built in place, then the
+// text of a text event, referred to.
+class SlgLine {
+ public:
+  void Clear() {
+    size_ = 0;
+    text_ = {};
+  }
+
+  // A short text: a keyword or a note name.
+  void Put(std::string_view text) {
+    for (char c : text) fields_[size_++] = c;
+  }
+
+  // text right-aligned in a field of width characters; longer text is whole.
+  void PutField(std::string_view text, size_t width) {
+    for (size_t i = text.size(); i < width; ++i) fields_[size_++] = ' ';
+    Put(text);
+  }
+
+  void PutNumber(int32_t value, size_t width) {
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    PutField(std::string_view(digits, static_cast<size_t>(end - digits)),
+             width);
+  }
+
+  void SetText(std::string_view text) { text_ = text; }
+
+  std::string_view fields() const { return {fields_, size_}; }
+  std::string_view text() const { return text_; }
+
+ private:
+  // The longest fields: a note or control line, the time and three fields
+  // of which two may hold 11 characters, 38 in all.
+  char fields_[64];
+  size_t size_ = 0;
+  std::string_view text_;
+};
+
+// The lines of a block, written out in large pieces.
+class BlockText {
+ public:
+  explicit BlockText(TextFile& file) : file_(file) {
+    text_.reserve(kPieceSize + 512);
+  }
+
+  void PutLine(std::string_view line) {
+    text_.append(line);
+    EndLine();
+  }
+
+  void PutLine(const SlgLine& line) {
+    text_.append(line.fields());
+    text_.append(line.text());
+    EndLine();
+  }
+
+  void Flush() {
+    file_.Write(text_);
+    text_.clear();
+  }
+
+ private:
+  void EndLine() {
+    text_.append("\r\n");
+    if (text_.size() >= kPieceSize) Flush();
+  }
+
+  TextFile& file_;
+  std::string text_;
+};
+
+// The names of all 256 note numbers, made once.
+std::string_view CachedNoteName(uint8_t note) {
+  static const std::array<std::string, 256> names = [] {
+    std::array<std::string, 256> made;
+    for (int n = 0; n < 256; ++n) made[n] = NoteName(static_cast<uint8_t>(n));
+    return made;
+  }();
+  return names[note];
 }
 
 // The tempo back in beats per minute, rounded half away from zero, 8 bits.
@@ -35,59 +110,61 @@ int Denominator(uint8_t power) {
 
 // The line of one element at absolute time t; false for elements without
 // a line.
-bool FormatLine(const TrackEvent& e, int32_t t, std::string& line) {
-  line.clear();
+bool FormatLine(const TrackEvent& e, int32_t t, SlgLine& line) {
+  line.Clear();
   if (e.kind == EventKind::kTrackNumber) {
-    line = "@Mtrk ";
-    PutNumber(line, static_cast<const TrackNumberEvent&>(e).number, 2);
+    line.Put("@Mtrk ");
+    line.PutNumber(static_cast<const TrackNumberEvent&>(e).number, 2);
     return true;
   }
-  PutNumber(line, t, 8);
+  line.PutNumber(t, 8);
   switch (e.kind) {
     case EventKind::kChannel:
-      line += " @CH ";
-      PutNumber(line, static_cast<const ChannelEvent&>(e).channel, 10);
+      line.Put(" @CH ");
+      line.PutNumber(static_cast<const ChannelEvent&>(e).channel, 10);
       return true;
     case EventKind::kTimeSignature: {
       auto& s = static_cast<const TimeSignatureEvent&>(e);
-      line += " @BEAT  " + std::to_string(s.numerator) + "/" +
-              std::to_string(Denominator(s.denominatorPower));
+      line.Put(" @BEAT  ");
+      line.PutNumber(s.numerator, 0);
+      line.Put("/");
+      line.PutNumber(Denominator(s.denominatorPower), 0);
       return true;
     }
     case EventKind::kTempo:
-      line += " @TEMPO ";
-      PutNumber(line,
-                BeatsPerMinute(
-                    static_cast<const TempoEvent&>(e).microsecondsPerQuarter),
-                5);
+      line.Put(" @TEMPO ");
+      line.PutNumber(
+          BeatsPerMinute(
+              static_cast<const TempoEvent&>(e).microsecondsPerQuarter),
+          5);
       return true;
     case EventKind::kText:
-      line += " @TXT ";
-      line += static_cast<const TextEvent&>(e).text;
+      line.Put(" @TXT ");
+      line.SetText(static_cast<const TextEvent&>(e).text);
       return true;
     case EventKind::kNote: {
       auto& n = static_cast<const NoteEvent&>(e);
-      PutField(line, NoteName(n.note), 5);
-      PutNumber(line, n.velocity, 10);
-      PutNumber(line, n.duration, 10);
+      line.PutField(CachedNoteName(n.note), 5);
+      line.PutNumber(n.velocity, 10);
+      line.PutNumber(n.duration, 10);
       return true;
     }
     case EventKind::kControl: {
       auto& c = static_cast<const ControlEvent&>(e);
-      PutField(line, "CONT", 5);
-      PutNumber(line, c.controller, 10);
-      PutNumber(line, c.value, 10);
+      line.PutField("CONT", 5);
+      line.PutNumber(c.controller, 10);
+      line.PutNumber(c.value, 10);
       return true;
     }
     case EventKind::kProgram:
-      PutField(line, "PROG", 5);
-      PutNumber(line, static_cast<const ProgramEvent&>(e).program, 10);
+      line.PutField("PROG", 5);
+      line.PutNumber(static_cast<const ProgramEvent&>(e).program, 10);
       return true;
     case EventKind::kPitchBend: {
       // The signed 14-bit bend, 0 at the centre value 0x4000.
       int bend = (static_cast<const PitchBendEvent&>(e).value - 16384) / 2;
-      PutField(line, "~", 5);
-      PutNumber(line, bend, 10);
+      line.PutField("~", 5);
+      line.PutNumber(bend, 10);
       return true;
     }
     default:
@@ -105,14 +182,16 @@ void WriteSlgHeader(TextFile& file) {
 }
 
 void WriteText(const Track& track, int32_t startTime, TextFile& file) {
-  std::string line;
+  BlockText out(file);
+  SlgLine line;
   int32_t t = startTime;
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {
     t += e->delta;
-    if (FormatLine(*e, t, line)) file.WriteLine(line);
+    if (FormatLine(*e, t, line)) out.PutLine(line);
   }
-  file.WriteLine("@END");
-  file.WriteLine("");
+  out.PutLine("@END");
+  out.PutLine("");
+  out.Flush();
 }
 
 }  // namespace vortan

@@ -85,7 +85,7 @@ run_target() {
        "$dir/corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" \
        >>"$dir/fuzz.log" 2>&1) || true
     local input
-    input="$(find "$dir/new" -type f | head -1)"
+    input="$(find "$dir/new" -type f -print -quit)"
     [ -n "$input" ] || break
     case "$(basename "$input")" in
       timeout-* | oom-* | slow-unit-*)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "track/event_memory.h"
+
 namespace vortan {
 
 // Event kinds. For channel messages the low byte is the MIDI status nibble;
@@ -36,6 +38,12 @@ struct TrackEvent {
   TrackEvent(const TrackEvent&) = delete;
   TrackEvent& operator=(const TrackEvent&) = delete;
   virtual ~TrackEvent();
+
+  // Events of every kind come from the event memory (see event_memory.h).
+  static void* operator new(size_t size) { return AllocateEventMemory(size); }
+  static void operator delete(void* memory, size_t size) {
+    FreeEventMemory(memory, size);
+  }
 
   int32_t delta;
   int32_t duration;  // notes only

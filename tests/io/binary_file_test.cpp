@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "io/vortan_error.h"
+#include "tests/support/fault_injecting_file_system.h"
+#include "tests/support/in_memory_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -36,6 +38,41 @@ TEST(BinaryFile, WritesSeeksBackAndReadsWhatWasWritten) {
   EXPECT_EQ(test::ReadFile(dir / "a.bin"), "MTrkLEN!rest!");
 }
 
+TEST(BinaryFile, ManyBufferFillsWithSeeksInBetweenKeepEveryByte) {
+  // Writes of many sizes, some larger than the buffer, and rewrites after
+  // seeking back, against the same bytes put together in memory.
+  test::TempDir dir;
+  BinaryFile file = BinaryFile::Create(RealFileSystem(), dir / "m.bin");
+  std::string model;
+  for (size_t size : {size_t{1}, size_t{70000}, size_t{255}, size_t{65536},
+                      size_t{3}, size_t{200000}, size_t{40000}}) {
+    std::string piece(size, static_cast<char>('a' + model.size() % 26));
+    file.Write(piece);
+    model += piece;
+    int64_t back = static_cast<int64_t>(model.size() / 3);
+    file.Seek(back);
+    file.Write("#");
+    model[static_cast<size_t>(back)] = '#';
+    file.Seek(static_cast<int64_t>(model.size()));
+  }
+  file.Close();
+  EXPECT_EQ(test::ReadFile(dir / "m.bin"), model);
+}
+
+TEST(BinaryFile, FailedWriteIsNotRepeatedOnClose) {
+  test::InMemoryFileSystem files;
+  test::FaultInjectingFileSystem fs(files);
+  fs.FailAt(test::FileOperation::kWrite, 1, kWriteFailure);
+  BinaryFile file = BinaryFile::Create(fs, "f.bin");
+  EXPECT_EQ(ErrorNumberOf([&] { file.Write(std::string(70000, 'x')); }),
+            kWriteFailure);
+  file.Close();  // the lost bytes are not written again
+  int writes = 0;
+  for (const test::FileOperationRecord& op : fs.operations())
+    writes += op.operation == test::FileOperation::kWrite;
+  EXPECT_EQ(writes, 1);
+}
+
 TEST(BinaryFile, ShortReadIsErrorHundredNamingTheFile) {
   test::TempDir dir;
   test::WriteFile(dir / "s.$SG", "ab");
@@ -56,8 +93,9 @@ TEST(BinaryFile, ShortReadIsErrorHundredNamingTheFile) {
 TEST(BinaryFile, OpenFailuresCarryTheSystemNumbers) {
   test::TempDir dir;
   FileSystem& fs = RealFileSystem();
-  EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::OpenForReading(fs, dir / "none"); }),
-            kFileNotFound);
+  EXPECT_EQ(
+      ErrorNumberOf([&] { BinaryFile::OpenForReading(fs, dir / "none"); }),
+      kFileNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::Create(fs, dir / "no/such/x"); }),
             kPathNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::OpenForReading(fs, dir / ""); }),
@@ -68,7 +106,8 @@ TEST(BinaryFile, FullDiskIsErrorHundredAndOne) {
   struct stat info;
   if (stat("/dev/full", &info) != 0) GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(ErrorNumberOf([] {
-              BinaryFile full = BinaryFile::Create(RealFileSystem(), "/dev/full");
+              BinaryFile full =
+                  BinaryFile::Create(RealFileSystem(), "/dev/full");
               full.Write("x");
               full.Close();
             }),

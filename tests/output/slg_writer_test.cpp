@@ -138,5 +138,24 @@ TEST_F(SlgWriterTest, TimeCountsEveryElementAndTheStartTime) {
             "@END\r\n\r\n");
 }
 
+TEST_F(SlgWriterTest, WidestLinesAndBlocksOfManyPiecesComeOutWhole) {
+  // Enough lines for several pieces of the block text, with the widest
+  // fields and the longest text in between.
+  Track track;
+  track.AddText(0, std::string(255, 't'));
+  std::string expected = "       0 @TXT " + std::string(255, 't') + "\r\n";
+  for (int i = 1; i <= 5000; ++i) {
+    track.AddNote(1, 96, 60, 255, 100);
+    std::string time = std::to_string(i);
+    expected += std::string(8 - time.size(), ' ') + time +
+                "   C4       100        96\r\n";
+  }
+  track.AddNote(2147483647 - 5000, 2147483647, 255, 255, 255);
+  expected += "2147483647 D#20       2552147483647\r\n";
+  track.AddPitchBend(0, 0);
+  expected += "2147483647    ~     -8192\r\n";
+  EXPECT_EQ(Written(track), expected + "@END\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace vortan::test

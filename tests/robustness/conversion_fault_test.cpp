@@ -1,9 +1,11 @@
 // Failing file operations during a conversion of the sample song: each
-// fault at each operation of the run gives the specified outcome and
+// fault at each operation of the run gives the outcome a user relies on and
 // leaves every file the user had intact, except the results it overwrites.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "fault_plan.h"
 #include "sample_run.h"
@@ -75,10 +77,72 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
   }
 }
 
+// The files of a directory on disk, by name.
+Files FilesIn(const TempDir& dir) {
+  Files files;
+  for (const std::string& name : dir.Files())
+    files[name] = ReadFile(dir / name);
+  return files;
+}
+
+// The files in memory under the directory's path, by name.
+Files FilesIn(const InMemoryFileSystem& fs, const TempDir& dir) {
+  Files files;
+  const std::string prefix = dir.path().substr(1) + "/";
+  for (const auto& [path, bytes] : fs.Snapshot())
+    if (path.rfind(prefix, 0) == 0) files[path.substr(prefix.size())] = bytes;
+  return files;
+}
+
+// The same faults injected into the operating system's files give what they
+// give in memory: the in-memory runs above stand for real ones.
+TEST(ConversionFaults, RealFilesFailAsFilesInMemoryDo) {
+  TempDir dir;
+  const Files files = SampleRunFiles();
+  const std::string base = dir / kSongBase;
+  auto inMemory = [&] {
+    InMemoryFileSystem fs;
+    for (const auto& [name, bytes] : files) fs.Put(dir / name, bytes);
+    return fs;
+  };
+  InMemoryFileSystem cleanFiles = inMemory();
+  FaultInjectingFileSystem cleanRun(cleanFiles);
+  ConvertCatchingErrors(cleanRun, base, dir.path());
+  const std::vector<PlannedFault> plan = PlanFaults(cleanRun.operations());
+  ASSERT_GT(plan.size(), 50u);
+
+  for (size_t i = 0; i < plan.size(); i += 4) {
+    SCOPED_TRACE(plan[i].Describe());
+    InMemoryFileSystem memoryFiles = inMemory();
+    FaultInjectingFileSystem memory(memoryFiles);
+    plan[i].InjectInto(memory);
+    ConversionOutcome expected =
+        ConvertCatchingErrors(memory, base, dir.path());
+
+    for (const std::string& name : dir.Files())
+      std::filesystem::remove_all(dir / name);
+    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+    FaultInjectingFileSystem real;
+    plan[i].InjectInto(real);
+    ConversionOutcome outcome = ConvertCatchingErrors(real, base, dir.path());
+
+    EXPECT_EQ(outcome.Describe(), expected.Describe());
+    EXPECT_EQ(outcome.warnings, expected.warnings);
+    EXPECT_EQ(FilesIn(dir), FilesIn(memoryFiles, dir));
+  }
+}
+
+// A device whose writes all fail with "no space left".
+bool HaveFullDevice() {
+  struct stat device;
+  return stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode);
+}
+
 // The real program on a full disk and with a file in the way of a
 // temporary: the numbered report, the number as exit status, and the
 // capture, the libraries and the user's file unchanged.
 TEST(ConversionFaults, RealProgramReportsAFullDiskAndAFileItCannotCreate) {
+  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full";
   struct Case {
     std::string blocked;  // the run's file that cannot be written
     bool fullDisk;        // a link to /dev/full, else a directory

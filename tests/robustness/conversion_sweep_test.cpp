@@ -156,7 +156,7 @@ TEST(ConversionSweep, LibraryWithEveryByteFlipped) {
 }
 
 // A sample of every sweep through the real program: the front end must
-// report each outcome with the specified status and streams.
+// report each outcome with its exit status and its lines on both streams.
 TEST(ConversionSweep, RealProgramAgreesWithTheRunInMemory) {
   std::vector<std::function<std::vector<SweepCase>()>> sweeps = {
       [] { return Cuts("song.EX"); }, [] { return Flips("song.EX"); },

@@ -1,7 +1,8 @@
 // Failing file operations while the pattern library builder runs: each
-// fault at each operation gives the specified exit status and one-line
+// fault at each operation gives its exit status and a one-line
 // report, and leaves the capture and the user's other files intact.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fault_plan.h"
@@ -92,6 +93,9 @@ TEST(PatternBankFaults, EveryFaultAtEveryFileOperation) {
 }
 
 TEST(PatternBankFaults, RealProgramReportsAFullDisk) {
+  struct stat device;
+  if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
+    GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   const auto files = BankFiles();
   WriteFile(dir / "pats.EX", files.at("pats.EX"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/track/list_snapshot.h"
 #include "track/track.h"
@@ -21,6 +23,44 @@ TEST(TrackEventTest, DestroyingALinkedEventKeepsLaterAbsoluteTimes) {
   delete track.end()->prev;
   EXPECT_EQ(track.end()->delta, 12);
   EXPECT_EQ(Elements(track), (std::vector{Program(10, 1)}));
+}
+
+TEST(TrackEventTest, ManyEventsMadeAndDestroyedKeepTheirValues) {
+  // Far more events than one slab of event memory holds, of several sizes
+  // (nested tracks and texts are larger than notes), destroyed and made
+  // again in between; every survivor must still hold its own values.
+  Track track;
+  std::vector<Element> expected;
+  int made = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 5000; ++i, ++made) {
+      track.AddNote(1, made, made % 128, 255, 1 + made % 127);
+      expected.push_back(Note(1, made, made % 128, 255, 1 + made % 127));
+      if (i % 7 == 0) {
+        track.AppendAt(2, std::make_unique<Track>());
+        expected.push_back({EventKind::kTrack, 2});
+        track.AddText(3, std::string(100, 'x'));
+        expected.push_back({EventKind::kText, 3});
+      }
+      track.AddProgram(4, made % 128);
+      expected.push_back(Program(4, made % 128));
+    }
+    // Destroy every other element; its delta moves on to its successor.
+    TrackEvent* e = track.head()->next;
+    std::vector<Element> kept;
+    for (size_t k = 0; e != track.end(); ++k) {
+      TrackEvent* next = e->next;
+      if (k % 2 == 0) {
+        if (k + 1 < expected.size()) expected[k + 1].delta += expected[k].delta;
+        delete e;
+      } else {
+        kept.push_back(expected[k]);
+      }
+      e = next;
+    }
+    expected = kept;
+  }
+  EXPECT_EQ(Elements(track), expected);
 }
 
 TEST(TrackEventTest, TimeSignatureStoresPowerOfTheDenominator) {
