@@ -9,7 +9,6 @@
 #include "convert/song_image_splitter.h"
 #include "convert/track_count.h"
 #include "io/text_file.h"
-#include "io/vortan_error.h"
 #include "output/file_headers.h"
 
 namespace vortan {
