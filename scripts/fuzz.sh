@@ -37,9 +37,12 @@ targets=("$@")
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTAN_FUZZ=ON -DVORTAN_TESTS=OFF \
   -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+# The list is read whole first: grep -q ending the pipe early would make
+# ninja fail under pipefail.
+known="$(ninja -C "$build" -t targets all 2>/dev/null)"
 available=()
 for t in "${targets[@]}"; do
-  if ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$t:"; then
+  if grep -q "^$t:" <<<"$known"; then
     available+=("$t")
   else
     echo "fuzz: no target $t in this tree, skipped"
