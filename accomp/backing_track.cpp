@@ -4,6 +4,7 @@
 #include <string>
 
 #include "accomp/song_warning.h"
+#include "capture/packed_time_signature.h"
 
 namespace vortan {
 namespace {
@@ -27,12 +28,8 @@ int AdvanceAmount(uint8_t first, uint8_t second) {
   return (first & 0x0F) * 128 + (second & 0x7F);
 }
 
-// Numerator minus 1 in bits 3-6, 16 div the denominator in bits 0-2; a
-// code of 0 there gives no denominator and is read as a quarter note.
 void SetPackedTimeSignature(MeasureRecord& measure, uint8_t packed) {
-  uint8_t numerator = static_cast<uint8_t>(((packed >> 3) & 0x0F) + 1);
-  uint8_t code = packed & 7;
-  SetTimeSignature(measure, numerator, code != 0 ? 16 / code : 4);
+  SetTimeSignature(measure, PackedNumerator(packed), PackedDenominator(packed));
 }
 
 BinaryFile* PresentStream(RunState& run, int stream) {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "capture/packed_time_signature.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -20,15 +21,6 @@ constexpr int kLastHeadByte = 40;
 constexpr int64_t kMaxRecordOffset = std::numeric_limits<int32_t>::max();
 
 }  // namespace
-
-uint8_t PackedNumerator(uint8_t packed) {
-  return static_cast<uint8_t>(((packed >> 3) & 15) + 1);
-}
-
-uint8_t PackedDenominator(uint8_t packed) {
-  int code = packed & 7;
-  return static_cast<uint8_t>(code == 0 ? 4 : 16 / code);
-}
 
 PatternDumpCopier::PatternDumpCopier(BinaryFile& library,
                                      ProgressConsole& console)

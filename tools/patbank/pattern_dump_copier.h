@@ -40,9 +40,4 @@ class PatternDumpCopier {
   bool skipping_ = false;    // a pattern without index entry is under way
 };
 
-// The time signature of a packed byte: bits 3 to 6 hold the numerator
-// minus 1, bits 0 to 2 hold 16 divided by the denominator (0 there gives 4).
-uint8_t PackedNumerator(uint8_t packed);
-uint8_t PackedDenominator(uint8_t packed);
-
 }  // namespace vortan
