@@ -43,7 +43,7 @@ constexpr uint32_t kSmall = 27;  // record length
 
 TEST(Patbank, CopiesEachPatternAndWritesTheIndexLast) {
   // A 241 in the dump head is not the end of the pattern.
-  std::string droppedWith241 = "\xF1" + std::string(16, '\0');
+  std::string droppedWith241 = std::string(1, '\xF1') + std::string(16, '\0');
   std::string dump =
       DumpedPattern(7, 0x1C, HexBytes(R"(01 "Pattern7"  00 28 00 2C FE 00 FE 00
                                 19 21 00 F1)"),
