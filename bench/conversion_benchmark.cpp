@@ -49,7 +49,7 @@ class SongOnDisk {
 
   void Convert() {
     QuietConsole console;
-    ConvertCapture(base(), console, RealFileSystem(), dir_.path());
+    ConvertCapture({base(), dir_.path()}, console);
   }
 
   // Events of the result: one line of the .SLG each.
@@ -137,7 +137,7 @@ BENCHMARK(BM_ScaledSong)
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == vortan::bench::kConvertOnce) {
     vortan::bench::QuietConsole console;
-    vortan::ConvertCapture(argv[2], console, vortan::RealFileSystem(), argv[3]);
+    vortan::ConvertCapture({argv[2], argv[3]}, console);
     std::printf("%ld\n", vortan::bench::PeakResidentKilobytes());
     return 0;
   }

@@ -58,8 +58,8 @@ void RunConversion(RunState& run, BinaryFile& songImage) {
   songImage.Close();
   run.fs.Remove(songImage.name());
 
-  BinaryFile midiResult = BinaryFile::Create(run.fs, run.FileName(".MID"));
-  TextFile textResult = TextFile::Create(run.fs, run.FileName(".SLG"));
+  BinaryFile midiResult = BinaryFile::Create(run.fs, run.ResultName(".MID"));
+  TextFile textResult = TextFile::Create(run.fs, run.ResultName(".SLG"));
   if (run.backingFlags[0]) {
     AddToTrackCount(run, kAccompanimentTracks);
     WriteFileHeaders(textResult, midiResult,

@@ -13,11 +13,12 @@ constexpr size_t kExtensionLength = 3;
 
 }  // namespace
 
-ConversionResult ConvertCapture(const std::string& baseName,
-                                ProgressConsole& console, FileSystem& fs,
-                                const std::string& libraryDirectory) {
-  RunState run(fs, console, baseName);
-  run.libraryDirectory = libraryDirectory;
+ConversionResult ConvertCapture(const ConversionRequest& request,
+                                ProgressConsole& console, FileSystem& fs) {
+  RunState run(fs, console, request.baseName);
+  run.libraryDirectory = request.libraryDirectory;
+  run.outputBase =
+      request.outputBase.empty() ? request.baseName : request.outputBase;
 
   std::string captureName =
       FindIgnoringCase(fs, run.FileName(".EX"), kExtensionLength);

@@ -13,14 +13,22 @@ enum class ConversionResult {
   kNotSongCapture,   // warning shown, nothing written
 };
 
-// Converts the capture baseName + ".EX" into baseName + ".MID" and ".SLG".
-// Progress lines go to console. Pattern libraries are looked for in
-// libraryDirectory ("" = the current directory). A failed file operation
-// or another fatal condition throws VortanError carrying the error number;
-// files already written stay on disk.
-ConversionResult ConvertCapture(const std::string& baseName,
+// What one conversion reads and where its results go.
+struct ConversionRequest {
+  // The capture's path without extension.
+  std::string baseName = "";
+  // Where the pattern libraries are; "" = the current directory.
+  std::string libraryDirectory = "";
+  // The results' path without extension; "" = baseName.
+  std::string outputBase = "";
+};
+
+// Converts the capture baseName + ".EX" into outputBase + ".MID" and ".SLG".
+// Progress lines go to console. A failed file operation or another fatal
+// condition throws VortanError carrying the error number; files already
+// written stay on disk.
+ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console,
-                                FileSystem& fs = RealFileSystem(),
-                                const std::string& libraryDirectory = "");
+                                FileSystem& fs = RealFileSystem());
 
 }  // namespace vortan

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   vortan::StdioConsole console(stdout, stderr);
   try {
     std::string baseName = argc > 1 ? argv[1] : "";
-    return ExitStatus(vortan::ConvertCapture(baseName, console));
+    return ExitStatus(vortan::ConvertCapture({.baseName = baseName}, console));
   } catch (const vortan::VortanError& error) {
     return Fail(error.what(), ExitStatus(error));
   } catch (const std::bad_alloc&) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 
   vortan::vortanw::VortanApplication app(
       [](const std::string& baseName, vortan::ProgressConsole& console) {
-        return vortan::ConvertCapture(baseName, console);
+        return vortan::ConvertCapture({.baseName = baseName}, console);
       },
       mirror.get());
   return vortan::framework::RunApplication(app, vortan::vortanw::ResourceText(),

@@ -28,7 +28,7 @@ std::vector<std::string> TrackLines(const std::string& slg) {
 class ConvertCaptureTest : public ::testing::Test {
  protected:
   ConversionResult Convert(const std::string& base = "song") {
-    return ConvertCapture(dir_ / base, console_, RealFileSystem(), dir_.path());
+    return ConvertCapture({dir_ / base, dir_.path()}, console_);
   }
   void Put(const std::string& name, const std::string& bytes) {
     test::WriteFile(dir_ / name, bytes);
@@ -45,7 +45,7 @@ TEST_F(ConvertCaptureTest, MissingCaptureShowsTheLineAndCreatesNothing) {
   ASSERT_EQ(mkdir((dir_ / "dir.EX").c_str(), 0755), 0);
   for (const char* base : {"song", "song.EX", "dir"}) {
     test::RecordingConsole console;
-    EXPECT_EQ(ConvertCapture(dir_ / base, console, RealFileSystem()),
+    EXPECT_EQ(ConvertCapture({.baseName = dir_ / base}, console),
               ConversionResult::kCaptureNotFound);
     EXPECT_EQ(console.progress, "SYSCAP File Not Found!\n");
     EXPECT_TRUE(console.warnings.empty());
@@ -60,7 +60,7 @@ TEST_F(ConvertCaptureTest, OtherCapturesGiveOneWarningAndNoFile) {
        {patterns.Bytes(), std::string(15, 'Q'), std::string()}) {
     Put("song.EX", bytes);
     test::RecordingConsole console;
-    EXPECT_EQ(ConvertCapture(dir_ / "song", console, RealFileSystem()),
+    EXPECT_EQ(ConvertCapture({.baseName = dir_ / "song"}, console),
               ConversionResult::kNotSongCapture);
     EXPECT_EQ(console.progress, "");
     EXPECT_EQ(console.warnings,
@@ -77,6 +77,18 @@ TEST_F(ConvertCaptureTest, FindsTheCaptureWhateverTheCaseOfItsExtension) {
   EXPECT_EQ(Convert("Song"), ConversionResult::kConverted);
   EXPECT_EQ(dir_.Files(), (Names{"Song.MID", "Song.SLG", "Song.eX"}));
   EXPECT_EQ(Read("Song.eX"), song.Bytes());
+}
+
+TEST_F(ConvertCaptureTest, ResultsGoToTheOutputBase) {
+  SongCapture song;
+  song.image = HexBytes("F0 00 C1 3C 64 F2");
+  Put("song.EX", song.Bytes());
+  Convert();
+  ASSERT_EQ(mkdir((dir_ / "out").c_str(), 0755), 0);
+  EXPECT_EQ(ConvertCapture({dir_ / "song", "", dir_ / "out/other"}, console_),
+            ConversionResult::kConverted);
+  EXPECT_EQ(Read("out/other.MID"), Read("song.MID"));
+  EXPECT_EQ(Read("out/other.SLG"), Read("song.SLG"));
 }
 
 TEST_F(ConvertCaptureTest, RecordedTracksFollowTheConductorInImageOrder) {

@@ -137,7 +137,7 @@ ConversionOutcome ConvertCatchingErrors(FileSystem& fs,
   RecordingConsole console;
   ConversionOutcome outcome;
   try {
-    outcome.result = ConvertCapture(baseName, console, fs, libraryDirectory);
+    outcome.result = ConvertCapture({baseName, libraryDirectory}, console, fs);
   } catch (const VortanError& error) {
     outcome.errorNumber = error.number();
     outcome.errorMessage = error.what();

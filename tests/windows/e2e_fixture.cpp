@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
   std::ofstream shown(expected + "/console.txt", std::ios::binary);
   vortan::vortanw::Console console(desktop, &shown);
   try {
-    vortan::ConvertCapture(expected + "/Song1", console,
-                           vortan::RealFileSystem(), songs);
+    vortan::ConvertCapture({expected + "/Song1", songs}, console);
   } catch (const std::exception& error) {
     std::cerr << "the reference conversion failed: " << error.what() << "\n";
     return 1;
