@@ -22,4 +22,14 @@ void ConvertAndCheck(test::InMemoryFileSystem& fs) {
       test::ConversionProblems(outcome, before, fs.Snapshot(), kBaseName));
 }
 
+void ConvertAndCheck(const InputFiles& files) {
+  test::InMemoryFileSystem fs;
+  fs.AddDirectory("work");
+  fs.AddDirectory(kLibraryDirectory);
+  for (const auto& [name, bytes] : files.libraries)
+    fs.Put(kLibraryDirectory + "/" + name, bytes);
+  fs.Put(kCaptureName, files.capture);
+  ConvertAndCheck(fs);
+}
+
 }  // namespace vortan::fuzz
