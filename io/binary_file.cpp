@@ -21,6 +21,15 @@ BinaryFile BinaryFile::Create(FileSystem& fs, const std::string& path) {
   return BinaryFile(fs.Open(path, OpenMode::kCreate), path);
 }
 
+BinaryFile BinaryFile::CreateNew(FileSystem& fs, const std::string& path) {
+  return BinaryFile(fs.Open(path, OpenMode::kCreateNew), path);
+}
+
+BinaryFile BinaryFile::Adopt(std::unique_ptr<FileHandle> handle,
+                             std::string name) {
+  return BinaryFile(std::move(handle), std::move(name));
+}
+
 BinaryFile::BinaryFile(BinaryFile&&) noexcept = default;
 BinaryFile& BinaryFile::operator=(BinaryFile&&) noexcept = default;
 
@@ -116,6 +125,16 @@ void BinaryFile::Write(const uint8_t* data, size_t size) {
   // Pending writes always end at the logical position: seeking and reading
   // flush them first.
   if (!readAhead_.empty()) DropReadAhead();
+  if (size >= kBufferSize) {
+    // A large block goes to the file as it is, without a copy.
+    FlushWrites();
+    if (handlePosition_ != position_) handle_->Seek(position_);
+    handlePosition_ = position_;
+    handle_->Write(data, size);
+    position_ += static_cast<int64_t>(size);
+    handlePosition_ = position_;
+    return;
+  }
   if (pendingWrites_.capacity() < kBufferSize)
     pendingWrites_.reserve(kBufferSize);
   pendingWrites_.insert(pendingWrites_.end(), data, data + size);
@@ -153,6 +172,12 @@ int64_t BinaryFile::Size() {
 bool BinaryFile::AtEnd() {
   if (readIndex_ < readAhead_.size()) return false;
   return position_ >= Size();
+}
+
+void BinaryFile::Sync() {
+  RequireOpen("writing");
+  FlushWrites();
+  handle_->Sync();
 }
 
 void BinaryFile::Close() {

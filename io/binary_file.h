@@ -18,6 +18,10 @@ class BinaryFile {
  public:
   static BinaryFile OpenForReading(FileSystem& fs, const std::string& path);
   static BinaryFile Create(FileSystem& fs, const std::string& path);
+  // A file that must not exist yet (error 80 when it does).
+  static BinaryFile CreateNew(FileSystem& fs, const std::string& path);
+  // Buffers an open handle; name is what the errors of the buffer name.
+  static BinaryFile Adopt(std::unique_ptr<FileHandle> handle, std::string name);
 
   BinaryFile(BinaryFile&&) noexcept;
   BinaryFile& operator=(BinaryFile&&) noexcept;
@@ -37,6 +41,8 @@ class BinaryFile {
   int64_t Size();
   bool AtEnd();
 
+  // Writes the buffered bytes and makes them durable (FileHandle::Sync).
+  void Sync();
   void Close();
   bool IsOpen() const { return handle_ != nullptr; }
   const std::string& name() const { return name_; }

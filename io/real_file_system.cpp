@@ -24,12 +24,19 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A name that exists but is no regular file (a FIFO, a device, a
+// directory) is "not found" for reading: opening it could block or read
+// without end.
+bool IsOtherThanRegularFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 // The system's error number for a file that cannot be opened or created.
 int OpenErrorNumber(int error, const std::string& path) {
   switch (error) {
     case ENOENT:
-      return IsDirectory(ParentDirectory(path)) ? kFileNotFound
-                                                : kPathNotFound;
+      return IsDirectory(ParentDirectory(path)) ? kFileNotFound : kPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -37,6 +44,8 @@ int OpenErrorNumber(int error, const std::string& path) {
     case EMFILE:
     case ENFILE:
       return kTooManyOpenFiles;
+    case EEXIST:
+      return kFileExists;
     default:
       return kAccessDenied;
   }
@@ -79,6 +88,12 @@ class PosixFile : public FileHandle {
     return info.st_size;
   }
 
+  void Sync() override {
+    // File systems that cannot sync (EINVAL) have nothing to make durable.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
+      throw IoError(kWriteFailure, "cannot write", name_);
+  }
+
   void Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -90,22 +105,50 @@ class PosixFile : public FileHandle {
   std::string name_;
 };
 
+// Opens without blocking (a FIFO would wait for a writer), then checks
+// that it is a regular file and turns blocking back on for the reads.
+std::unique_ptr<FileHandle> OpenForReading(const std::string& path) {
+  if (IsOtherThanRegularFile(path))
+    throw IoError(kFileNotFound, "cannot open", path);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw IoError(OpenErrorNumber(errno, path), "cannot open", path);
+  struct stat info;
+  int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw IoError(kFileNotFound, "cannot open", path);
+  }
+  return std::make_unique<PosixFile>(fd, path);
+}
+
+int RenameErrorNumber(int error, const std::string& from,
+                      const std::string& to) {
+  switch (error) {
+    case ENOENT:
+      return IsDirectory(ParentDirectory(from)) &&
+                     IsDirectory(ParentDirectory(to))
+                 ? kFileNotFound
+                 : kPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kWriteFailure;
+    default:
+      return OpenErrorNumber(error, to);
+  }
+}
+
 class RealFiles : public FileSystem {
  public:
   std::unique_ptr<FileHandle> Open(const std::string& path,
                                    OpenMode mode) override {
-    int flags = mode == OpenMode::kRead ? O_RDONLY
-                                        : O_RDWR | O_CREAT | O_TRUNC;
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 && mode == OpenMode::kRead && IsDirectory(path)) {
-      ::close(fd);
-      throw IoError(kAccessDenied, "cannot open", path);
-    }
-    if (fd < 0) {
-      const char* what = mode == OpenMode::kRead ? "cannot open"
-                                                 : "cannot create";
-      throw IoError(OpenErrorNumber(errno, path), what, path);
-    }
+    if (mode == OpenMode::kRead) return OpenForReading(path);
+    // O_EXCL also refuses to follow a symbolic link or to open a FIFO.
+    int flags = O_RDWR | O_CREAT | O_CLOEXEC |
+                (mode == OpenMode::kCreateNew ? O_EXCL : O_TRUNC);
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+      throw IoError(OpenErrorNumber(errno, path), "cannot create", path);
     return std::make_unique<PosixFile>(fd, path);
   }
 
@@ -114,11 +157,18 @@ class RealFiles : public FileSystem {
       throw IoError(OpenErrorNumber(errno, path), "cannot delete", path);
   }
 
+  void Rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) == 0) return;
+    throw IoError(RenameErrorNumber(errno, from, to), "cannot rename",
+                  from + " to " + to);
+  }
+
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     std::vector<std::string> names;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
     if (listing == nullptr) return names;
-    while (dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    while (dirent* entry = ::readdir(listing))
+      names.emplace_back(entry->d_name);
     ::closedir(listing);
     std::sort(names.begin(), names.end());
     return names;

@@ -13,6 +13,7 @@ enum ErrorNumber : int {
   kPathNotFound = 3,
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
+  kFileExists = 80,
   kReadFailure = 100,
   kWriteFailure = 101,
 };

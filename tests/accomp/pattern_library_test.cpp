@@ -4,6 +4,7 @@
 
 #include "io/vortan_error.h"
 #include "tests/accomp/accomp_fixture.h"
+#include "tests/support/error_number.h"
 
 namespace vortan::test {
 namespace {
@@ -80,15 +81,6 @@ TEST_F(PatternLibraryTest,
   }
   EXPECT_EQ(library.ReadHeader(kNormal, 0)->lastBarIndex, 3);
   EXPECT_EQ(library.ReadHeader(kNormal, 1)->lastBarIndex, 1);
-}
-
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const VortanError& error) {
-    return error.number();
-  }
-  return 0;
 }
 
 TEST_F(PatternLibraryTest, BrokenFilesAreReadFailures) {

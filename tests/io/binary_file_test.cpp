@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "io/vortan_error.h"
+#include "tests/support/error_number.h"
 #include "tests/support/fault_injecting_file_system.h"
 #include "tests/support/in_memory_file_system.h"
 #include "tests/support/temp_dir.h"
@@ -11,14 +12,7 @@
 namespace vortan {
 namespace {
 
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoError& error) {
-    return error.number();
-  }
-  return 0;
-}
+using test::ErrorNumberOf;
 
 TEST(BinaryFile, WritesSeeksBackAndReadsWhatWasWritten) {
   test::TempDir dir;
@@ -99,7 +93,7 @@ TEST(BinaryFile, OpenFailuresCarryTheSystemNumbers) {
   EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::Create(fs, dir / "no/such/x"); }),
             kPathNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { BinaryFile::OpenForReading(fs, dir / ""); }),
-            kAccessDenied);
+            kFileNotFound);
 }
 
 TEST(BinaryFile, FullDiskIsErrorHundredAndOne) {

@@ -20,7 +20,10 @@ std::vector<int> NumbersFor(FileOperation operation) {
     case FileOperation::kClose:
       return {101};
     case FileOperation::kRemove:
+    case FileOperation::kRename:
       return {5};
+    case FileOperation::kSync:
+      return {101};
   }
   return {};
 }

@@ -24,13 +24,17 @@ const char* FileOperationName(FileOperation operation) {
       return "close";
     case FileOperation::kRemove:
       return "remove";
+    case FileOperation::kRename:
+      return "rename";
+    case FileOperation::kSync:
+      return "sync";
   }
   return "?";
 }
 
 namespace {
 
-constexpr int kOperationKinds = 8;
+constexpr int kOperationKinds = 10;
 
 // What the operating system's layer says when the operation fails.
 const char* FailureText(FileOperation operation) {
@@ -51,6 +55,10 @@ const char* FailureText(FileOperation operation) {
       return "cannot close";
     case FileOperation::kRemove:
       return "cannot delete";
+    case FileOperation::kRename:
+      return "cannot rename";
+    case FileOperation::kSync:
+      return "cannot write";
   }
   return "cannot use";
 }
@@ -130,6 +138,11 @@ class FaultInjectingFile : public FileHandle {
     return inner_->Size();
   }
 
+  void Sync() override {
+    state_->Check(FileOperation::kSync, path_);
+    inner_->Sync();
+  }
+
   void Close() override {
     // A failed close still releases the file, as the system's does.
     bool fails =
@@ -199,6 +212,12 @@ std::unique_ptr<FileHandle> FaultInjectingFileSystem::Open(
 void FaultInjectingFileSystem::Remove(const std::string& path) {
   state_->Check(FileOperation::kRemove, path);
   inner_.Remove(path);
+}
+
+void FaultInjectingFileSystem::Rename(const std::string& from,
+                                      const std::string& to) {
+  state_->Check(FileOperation::kRename, from);
+  inner_.Rename(from, to);
 }
 
 std::vector<std::string> FaultInjectingFileSystem::ListDirectory(

@@ -12,13 +12,15 @@ namespace vortan::test {
 // The file operations a run can make, as the fault injector counts them.
 enum class FileOperation {
   kOpen,    // open an existing file for reading
-  kCreate,  // create or truncate a file
+  kCreate,  // create or truncate a file, or create a new one
   kRead,
   kWrite,
   kSeek,
   kSize,
   kClose,
   kRemove,
+  kRename,
+  kSync,
 };
 
 const char* FileOperationName(FileOperation operation);
@@ -61,6 +63,8 @@ class FaultInjectingFileSystem : public FileSystem {
   std::unique_ptr<FileHandle> Open(const std::string& path,
                                    OpenMode mode) override;
   void Remove(const std::string& path) override;
+  // Recorded under the name from.
+  void Rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 
   struct State;

@@ -119,7 +119,8 @@ std::unique_ptr<FileHandle> InMemoryFileSystem::Open(const std::string& path,
   std::string name = Normalize(path);
   const char* what = mode == OpenMode::kRead ? "cannot open" : "cannot create";
   if (name.empty() || directories_.count(name) > 0)
-    throw IoError(kAccessDenied, what, path);
+    throw IoError(mode == OpenMode::kRead ? kFileNotFound : kAccessDenied, what,
+                  path);
   if (!DirectoryExists(ParentOf(name)))
     throw IoError(kPathNotFound, what, path);
   auto file = files_.find(name);
@@ -129,6 +130,8 @@ std::unique_ptr<FileHandle> InMemoryFileSystem::Open(const std::string& path,
   }
   if (file == files_.end()) {
     file = files_.emplace(name, std::make_shared<std::string>()).first;
+  } else if (mode == OpenMode::kCreateNew) {
+    throw IoError(kFileExists, what, path);
   } else {
     file->second->clear();
   }
@@ -141,6 +144,22 @@ void InMemoryFileSystem::Remove(const std::string& path) {
     throw IoError(kPathNotFound, "cannot delete", path);
   if (files_.erase(name) == 0)
     throw IoError(kFileNotFound, "cannot delete", path);
+}
+
+void InMemoryFileSystem::Rename(const std::string& from,
+                                const std::string& to) {
+  std::string source = Normalize(from);
+  std::string target = Normalize(to);
+  const char* what = "cannot rename";
+  if (!DirectoryExists(ParentOf(source)) || !DirectoryExists(ParentOf(target)))
+    throw IoError(kPathNotFound, what, from);
+  auto file = files_.find(source);
+  if (file == files_.end()) throw IoError(kFileNotFound, what, from);
+  if (target.empty() || directories_.count(target) > 0)
+    throw IoError(kAccessDenied, what, to);
+  std::shared_ptr<std::string> data = file->second;
+  files_.erase(file);
+  files_[target] = std::move(data);
 }
 
 std::vector<std::string> InMemoryFileSystem::ListDirectory(

@@ -14,9 +14,10 @@ namespace vortan::test {
 // Files held in memory, for fuzzing and for tests that run many conversions
 // and must neither touch nor depend on the disk. Behaves like the real file
 // system where the core can tell: opening a missing file is error 2, a file
-// in a missing directory error 3, writing through a handle opened for
-// reading error 101, a file stays readable through open handles after it
-// is removed.
+// in a missing directory error 3, a directory opened for reading error 2,
+// creating a new file under a taken name error 80, writing through a handle
+// opened for reading error 101, a file stays readable through open handles
+// after it is removed or renamed.
 //
 // Directories: "" (the current one) always exists; another exists once it
 // was added with AddDirectory or holds a file.
@@ -34,6 +35,7 @@ class InMemoryFileSystem : public FileSystem {
   std::unique_ptr<FileHandle> Open(const std::string& path,
                                    OpenMode mode) override;
   void Remove(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 
  private:

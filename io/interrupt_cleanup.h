@@ -1,0 +1,45 @@
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <string>
+
+namespace vortan {
+
+// Temporaries that a run interrupted by SIGINT, SIGTERM or SIGHUP must not
+// leave behind. A signal handler may neither allocate nor lock, so their
+// names live in a fixed table of kMaxTemporaries slots that the handler only
+// reads. Names are stored as absolute paths, so a later change of the
+// current directory does not matter.
+inline constexpr int kMaxTemporaries = 32;
+inline constexpr size_t kMaxTemporaryPathLength = 4096;  // with the NUL
+
+// Enters path in the table and returns its slot; -1 when every slot is
+// taken or the path is longer than the slots hold. Callers that rely on
+// the cleanup must treat -1 as a failure.
+int RegisterTemporary(const std::string& path);
+// Frees a slot returned by RegisterTemporary; -1 is ignored.
+void UnregisterTemporary(int slot);
+
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every
+// registered temporary and then end the program by the same signal with
+// its default action, so the exit status still shows the signal. A signal
+// that was ignored when the program started stays ignored. Call once at
+// program start.
+void InstallInterruptCleanup();
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives; one that arrives
+// meanwhile is delivered when it goes. Lets a group of renames land all or
+// none.
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace vortan
