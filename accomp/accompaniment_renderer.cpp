@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "accomp/play_chords.h"
-#include "convert/song_track_decoder.h"
 #include "io/vortan_error.h"
 #include "output/midi_writer.h"
 #include "output/slg_writer.h"
 #include "track/chord_changes.h"
 #include "track/track.h"
+#include "track/track_data_decoder.h"
 
 namespace vortan {
 namespace {
 
-constexpr int kPartCount = 4;
+constexpr int kPartCount = kRecordPartCount;
 
 struct PartSetting {
   uint8_t trackNumber;
@@ -27,14 +27,6 @@ struct PartSetting {
 };
 constexpr PartSetting kParts[kPartCount] = {
     {6, 5, 1}, {7, 6, 1}, {8, 7, 2}, {9, 10, 0}};
-
-// Offsets within a pattern record.
-constexpr int kPartOffsetsAt = 11;
-constexpr int kEventDataAt = 23;
-// Part offsets count from the pattern's dump head, whose event data begins
-// at 40; a first byte of 254 marks a part the pattern does not have.
-constexpr int kDumpEventDataAt = 40;
-constexpr uint8_t kAbsentPart = 254;
 
 // Decoded parts held for reuse, in events; past this the held ones are
 // dropped and read again when needed.
@@ -128,7 +120,7 @@ std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
   int64_t recordOffset = library.Entry(section, pattern).recordOffset;
   BinaryFile& file = library.File(section);
   uint8_t offsets[2 * kPartCount];
-  file.Seek(recordOffset + kPartOffsetsAt);
+  file.Seek(recordOffset + kRecordPartOffsetsAt);
   file.Read(offsets, sizeof offsets);
   // The program bytes follow, one for each present part in part order.
   std::array<int64_t, kPartCount> starts{};
@@ -136,7 +128,7 @@ std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
     if (offsets[2 * r] == kAbsentPart) continue;
     uint16_t offset =
         static_cast<uint16_t>(offsets[2 * r] << 8 | offsets[2 * r + 1]);
-    starts[r] = recordOffset + kEventDataAt +
+    starts[r] = recordOffset + kRecordEventDataAt +
                 static_cast<uint16_t>(offset - kDumpEventDataAt);
     parts->present[r] = true;
     parts->programs[r] = DataByte(file.ReadByte());

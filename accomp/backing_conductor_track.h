@@ -2,7 +2,7 @@
 
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
-#include "convert/run_state.h"
+#include "accomp/run_state.h"
 #include "io/binary_file.h"
 #include "io/text_file.h"
 

@@ -6,7 +6,7 @@
 
 #include "accomp/measure_record.h"
 #include "accomp/pattern_library.h"
-#include "convert/run_state.h"
+#include "accomp/run_state.h"
 
 namespace vortan {
 

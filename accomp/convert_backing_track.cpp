@@ -10,7 +10,8 @@ namespace vortan {
 void ConvertBackingTrack(RunState& run, TextFile& textResult,
                          TextFile& trackText, BinaryFile& midiResult,
                          BinaryFile& trackData) {
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
 
   run.console.Write("Backing Track ..Reading..");
   MeasureTable table = InitMeasureTable(run, library);

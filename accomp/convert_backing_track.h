@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/run_state.h"
+#include "accomp/run_state.h"
 #include "io/binary_file.h"
 #include "io/text_file.h"
 

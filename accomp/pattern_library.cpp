@@ -8,22 +8,10 @@ namespace {
 constexpr const char* kSectionNames[kSectionKindCount] = {
     "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
 
-constexpr int kNameOffset = 3;
-constexpr int kNameLength = 8;
-
 std::string LibraryPath(const std::string& directory, uint8_t section) {
   std::string name = std::string(SectionName(section)) + ".$LB";
   if (directory.empty()) return name;
   return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-IndexEntry DecodeIndexEntry(const uint8_t* bytes) {
-  uint32_t offset = bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                    static_cast<uint32_t>(bytes[3]) << 24;
-  IndexEntry entry;
-  entry.recordOffset = static_cast<int32_t>(offset);
-  entry.recordLength = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
-  return entry;
 }
 
 }  // namespace
@@ -32,16 +20,17 @@ const char* SectionName(uint8_t sectionKind) {
   return sectionKind < kSectionKindCount ? kSectionNames[sectionKind] : "";
 }
 
-PatternLibrary OpenPatternLibraries(RunState& run) {
+PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
+                                    const std::string& directory) {
   PatternLibrary library;
   for (uint8_t section = 0; section < kSectionKindCount; ++section) {
-    std::string path = FindIgnoringCase(
-        run.fs, LibraryPath(run.libraryDirectory, section), std::string::npos);
+    std::string path = FindIgnoringCase(fs, LibraryPath(directory, section),
+                                        std::string::npos);
     try {
-      library.files_[section] = BinaryFile::OpenForReading(run.fs, path);
+      library.files_[section] = BinaryFile::OpenForReading(fs, path);
     } catch (const VortanError&) {
-      run.console.WriteLine(std::string("Pattern[") + SectionName(section) +
-                            "] Not Exist!");
+      console.WriteLine(std::string("Pattern[") + SectionName(section) +
+                        "] Not Exist!");
       continue;
     }
     uint8_t index[kIndexSize];
@@ -62,7 +51,7 @@ void ClosePatternLibraries(PatternLibrary& library) {
 
 IndexEntry PatternLibrary::Entry(uint8_t section, uint8_t pattern) const {
   if (section >= kSectionKindCount || pattern >= kPatternsPerLibrary)
-    return IndexEntry();
+    return kNoIndexEntry;
   return index_[Key(section, pattern)];
 }
 
@@ -79,16 +68,10 @@ std::optional<PatternHeader> PatternLibrary::ReadHeader(uint8_t section,
   std::optional<PatternHeader>& header = headers_[Key(section, pattern)];
   if (!header) {
     BinaryFile& file = File(section);
-    uint8_t bytes[3];
+    uint8_t bytes[kRecordHeaderSize];
     file.Seek(Entry(section, pattern).recordOffset);
     file.Read(bytes, sizeof bytes);
-    PatternHeader read;
-    if (bytes[0] != 0 && bytes[1] != 0) {
-      read.numerator = bytes[0];
-      read.denominator = bytes[1];
-    }
-    read.lastBarIndex = bytes[2];
-    header = read;
+    header = DecodePatternHeader(bytes);
   }
   return header;
 }
@@ -99,8 +82,8 @@ const std::string& PatternLibrary::ReadName(uint8_t section, uint8_t pattern) {
   std::optional<std::string>& name = names_[Key(section, pattern)];
   if (!name) {
     BinaryFile& file = File(section);
-    std::string read(kNameLength, '\0');
-    file.Seek(int64_t{Entry(section, pattern).recordOffset} + kNameOffset);
+    std::string read(kRecordNameLength, '\0');
+    file.Seek(int64_t{Entry(section, pattern).recordOffset} + kRecordNameAt);
     file.Read(reinterpret_cast<uint8_t*>(read.data()), read.size());
     name = std::move(read);
   }

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "convert/run_state.h"
+#include "capture/pattern_library_format.h"
 #include "io/binary_file.h"
+#include "io/file_system.h"
+#include "io/progress_console.h"
 
 namespace vortan {
 
@@ -21,26 +23,11 @@ constexpr uint8_t kFill2 = 4;
 constexpr uint8_t kEnding = 5;
 constexpr uint8_t kUser = 6;
 
-constexpr int kPatternsPerLibrary = 100;
-constexpr int kIndexEntrySize = 6;
-constexpr int kIndexSize = kPatternsPerLibrary * kIndexEntrySize;
+// The index entry of a pattern number no library holds.
+constexpr IndexEntry kNoIndexEntry{-1, 0};
 
 // "Intro" ... "User"; "" for a kind above 6.
 const char* SectionName(uint8_t sectionKind);
-
-// Where a pattern record lies in its library file. recordLength 0 means
-// the pattern number holds no pattern.
-struct IndexEntry {
-  int32_t recordOffset = -1;
-  uint16_t recordLength = 0;
-};
-
-// The first three bytes of a pattern record.
-struct PatternHeader {
-  uint8_t numerator = 4;
-  uint8_t denominator = 4;
-  uint8_t lastBarIndex = 0;  // the pattern spans lastBarIndex + 1 measures
-};
 
 // The seven section libraries of a run with their pattern indexes. Lookups
 // with a section kind above 6 or a pattern number above 99 find nothing.
@@ -48,7 +35,7 @@ struct PatternHeader {
 // of each pattern are read once and remembered.
 class PatternLibrary {
  public:
-  PatternLibrary() = default;
+  PatternLibrary() { index_.fill(kNoIndexEntry); }
   PatternLibrary(PatternLibrary&&) = default;
   PatternLibrary& operator=(PatternLibrary&&) = default;
 
@@ -67,7 +54,9 @@ class PatternLibrary {
   const std::string& ReadName(uint8_t section, uint8_t pattern);
 
  private:
-  friend PatternLibrary OpenPatternLibraries(RunState& run);
+  friend PatternLibrary OpenPatternLibraries(FileSystem& fs,
+                                             ProgressConsole& console,
+                                             const std::string& directory);
   friend void ClosePatternLibraries(PatternLibrary& library);
 
   static int Key(uint8_t section, uint8_t pattern) {
@@ -84,11 +73,13 @@ class PatternLibrary {
       names_;
 };
 
-// Opens the seven files (whatever the case of their letters) in
-// run.libraryDirectory and reads their indexes. A file that cannot be
-// opened gives the progress line "Pattern[" name "] Not Exist!" and leaves
-// its section without patterns. An index cut short throws IoError 100.
-PatternLibrary OpenPatternLibraries(RunState& run);
+// Opens the seven files (whatever the case of their letters) in directory
+// ("" = the current one) and reads their indexes. A file that cannot be
+// opened gives the progress line "Pattern[" name "] Not Exist!" on console
+// and leaves its section without patterns. An index cut short throws
+// IoError 100.
+PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
+                                    const std::string& directory);
 
 // Closes every open file; a failed close throws.
 void ClosePatternLibraries(PatternLibrary& library);

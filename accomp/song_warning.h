@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/run_state.h"
+#include "accomp/run_state.h"
 
 namespace vortan {
 

@@ -1,23 +1,13 @@
 #include "capture/capture_reader.h"
 
-#include <array>
-
 #include "capture/data_blocks.h"
 #include "capture/hex_byte.h"
 
 namespace vortan {
 namespace {
-constexpr size_t kCaptureHeaderSize = 16;
-constexpr uint8_t kSongCaptureKind = 'Q';
 constexpr size_t kSkippedAfterSongHeader = 6;
 constexpr size_t kTempoOffset = 33;
 }  // namespace
-
-bool CheckCaptureHeader(BinaryFile& capture) {
-  std::array<uint8_t, kCaptureHeaderSize> header;
-  size_t got = capture.ReadUpTo(header.data(), header.size());
-  return got == header.size() && header[15] == kSongCaptureKind;
-}
 
 SongHeader ReadSongHeader(BinaryFile& capture) {
   SongHeader header;

@@ -8,12 +8,6 @@
 
 namespace vortan {
 
-// Reads up to 16 bytes from the start of the capture. True exactly when all
-// 16 were there and the kind letter at offset 15 is "Q" (a song capture);
-// the capture then stands at offset 16. A shorter capture answers false
-// without a read failure.
-bool CheckCaptureHeader(BinaryFile& capture);
-
 // Reads the 40-byte song header that follows the capture header and decodes
 // the tempo in place: byte 33 becomes HexByte of the characters at 33 and 34
 // (byte 34 keeps its character). A capture cut short is a read failure (100).

@@ -1,8 +1,9 @@
 #include "convert/convert_capture.h"
 
+#include "accomp/run_state.h"
+#include "capture/capture_header.h"
 #include "capture/capture_reader.h"
 #include "convert/conversion_run.h"
-#include "convert/run_state.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -30,7 +31,7 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
     return ConversionResult::kCaptureNotFound;
   }
 
-  if (!CheckCaptureHeader(*capture)) {
+  if (!CheckCaptureHeader(*capture, CaptureKind::kSong)) {
     capture->Close();
     console.Warn(captureName + " is not a song capture");
     return ConversionResult::kNotSongCapture;

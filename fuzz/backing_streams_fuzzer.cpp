@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> problems;
   try {
     CutStreams(run, input);
-    vortan::PatternLibrary library = vortan::OpenPatternLibraries(run);
+    vortan::PatternLibrary library =
+        vortan::OpenPatternLibraries(fs, console, kLibraryDirectory);
     vortan::MeasureTable table = vortan::InitMeasureTable(run, library);
     problems = Problems(fs, table);
     vortan::TextFile text = vortan::TextFile::Create(fs, kBaseName + ".SLG");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "accomp/pattern_library.h"
-#include "convert/run_state.h"
+#include "accomp/run_state.h"
 #include "io/binary_file.h"
 #include "io/text_file.h"
 #include "tests/support/conversion_check.h"

@@ -28,7 +28,8 @@ class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
       int64_t maxEvents = kMaxAccompanimentEvents) {
     PutStream(1, HexBytes(structure));
     if (!chords.empty()) PutStream(2, HexBytes(chords));
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     MeasureTable table = InitMeasureTable(run, library);
     console.progress.clear();
     return Written([&](TextFile& text, BinaryFile& data) {

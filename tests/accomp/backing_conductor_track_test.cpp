@@ -17,7 +17,8 @@ class BackingConductorTrackTest : public ::testing::Test, public AccompFixture {
                                                 const std::string& tempo = "") {
     PutStream(1, HexBytes(structure));
     if (!tempo.empty()) PutStream(3, HexBytes(tempo));
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     MeasureTable table = InitMeasureTable(run, library);
     console.progress.clear();
     return Written([&](TextFile& text, BinaryFile& midi) {

@@ -40,7 +40,8 @@ class BackingTrackTest : public ::testing::Test, public AccompFixture {
  protected:
   BackingTrack Decode(const std::string& structure) {
     PutStream(1, HexBytes(structure));
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     console.progress.clear();
     return DecodeBackingTrack(run, library);
   }

@@ -23,7 +23,8 @@ class MeasureTableTest : public ::testing::Test, public AccompFixture {
                    " " + marks[i] + " ";
     }
     PutStream(1, HexBytes(structure));
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     BackingTrack backing = DecodeBackingTrack(run, library);
     MeasureTable table = ExpandRepeats(backing, run);
     std::vector<int> patterns;
@@ -37,7 +38,8 @@ class MeasureTableTest : public ::testing::Test, public AccompFixture {
     PutStream(1, HexBytes(structure));
     if (!chords.empty()) PutStream(2, HexBytes(chords));
     if (!tempo.empty()) PutStream(3, HexBytes(tempo));
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     return InitMeasureTable(run, library);
   }
 };

@@ -13,7 +13,8 @@ class PatternLibraryTest : public ::testing::Test, public AccompFixture {};
 
 TEST_F(PatternLibraryTest, MissingFilesAreReportedInSectionOrder) {
   PutLibrary("Vari", {});
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   EXPECT_EQ(console.progress,
             "Pattern[Intro] Not Exist!\n"
             "Pattern[Normal] Not Exist!\n"
@@ -34,7 +35,8 @@ TEST_F(PatternLibraryTest, FindsFilesWhateverTheCaseInTheLibraryDirectory) {
   fs.Put("libs/NORMAL.$lb", PatternLibraryFile({pattern}));
   fs.Put("libs/intro.$LB", PatternLibraryFile({}));
   run.libraryDirectory = "libs";
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   EXPECT_EQ(console.progress.find("Pattern[Normal]"), std::string::npos);
   EXPECT_EQ(console.progress.find("Pattern[Intro]"), std::string::npos);
   ASSERT_TRUE(library.HasPattern(kNormal, 7));
@@ -50,7 +52,8 @@ TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
   std::string file = PatternLibraryFile({LibraryPattern{}});
   SetIndexEntry(file, 1, 600, 0);  // offset of a real record, length 0
   fs.Put("Normal.$LB", file);
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   EXPECT_TRUE(library.HasPattern(kNormal, 0));
   EXPECT_FALSE(library.HasPattern(kNormal, 1));
   EXPECT_FALSE(library.HasPattern(kNormal, 100));
@@ -72,7 +75,8 @@ TEST_F(PatternLibraryTest,
   zeroDenominator.denominator = 0;
   zeroDenominator.lastBarIndex = 1;
   PutLibrary("Normal", {zeroNumerator, zeroDenominator});
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   for (uint8_t pattern : {0, 1}) {
     std::optional<PatternHeader> header = library.ReadHeader(kNormal, pattern);
     ASSERT_TRUE(header);
@@ -107,10 +111,15 @@ TEST_F(PatternLibraryTest, BrokenFilesAreReadFailures) {
     SCOPED_TRACE(c.what);
     fs.Put("Normal.$LB", c.file);
     if (c.failsOnOpen) {
-      EXPECT_EQ(ErrorNumberOf([&] { OpenPatternLibraries(run); }), 100);
+      EXPECT_EQ(ErrorNumberOf([&] {
+                  OpenPatternLibraries(run.fs, run.console,
+                                       run.libraryDirectory);
+                }),
+                100);
       continue;
     }
-    PatternLibrary library = OpenPatternLibraries(run);
+    PatternLibrary library =
+        OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     EXPECT_EQ(ErrorNumberOf([&] {
                 library.ReadHeader(kNormal, 0);
                 library.ReadName(kNormal, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/capture_header.h"
 #include "io/vortan_error.h"
 #include "tests/support/capture_builder.h"
 #include "tests/support/hex_text.h"
@@ -23,7 +24,7 @@ class CaptureReaderTest : public ::testing::Test {
   // The song image decoded from a whole capture, read back from disk.
   std::string DecodedImage(const std::string& captureBytes) {
     BinaryFile capture = Capture(captureBytes);
-    EXPECT_TRUE(CheckCaptureHeader(capture));
+    EXPECT_TRUE(CheckCaptureHeader(capture, CaptureKind::kSong));
     ReadSongHeader(capture);
     BinaryFile image = DecodeCaptureBlocks(capture, RealFileSystem(), Image());
     EXPECT_EQ(image.Position(), 0);
@@ -45,22 +46,28 @@ class CaptureReaderTest : public ::testing::Test {
   test::TempDir dir_;
 };
 
-TEST_F(CaptureReaderTest, HeaderCheckWantsSixteenBytesEndingWithQ) {
+TEST_F(CaptureReaderTest, HeaderCheckWantsSixteenBytesEndingWithTheKind) {
+  constexpr CaptureKind kSong = CaptureKind::kSong;
+  constexpr CaptureKind kPatterns = CaptureKind::kAllPatterns;
   struct Case {
     std::string bytes;
-    bool song;
+    CaptureKind kind;
+    bool matches;
   } cases[] = {
-      {"", false},
-      {std::string(15, 'Q'), false},  // too short: no read failure
-      {std::string(15, '\0') + "Q", true},
-      {std::string(15, '\0') + "P", false},
-      {std::string(15, '\0') + "q", false},
-      {std::string(15, 'Q') + "QQQQ", true},
+      {"", kSong, false},
+      {std::string(15, 'Q'), kSong, false},  // too short: no read failure
+      {std::string(15, '\0') + "Q", kSong, true},
+      {std::string(15, '\0') + "P", kSong, false},
+      {std::string(15, '\0') + "q", kSong, false},
+      {std::string(15, 'Q') + "QQQQ", kSong, true},
+      {std::string(15, '\0') + "P", kPatterns, true},
+      {std::string(15, '\0') + "Q", kPatterns, false},
+      {std::string(15, 'P'), kPatterns, false},
   };
   for (const Case& c : cases) {
     BinaryFile capture = Capture(c.bytes);
-    EXPECT_EQ(CheckCaptureHeader(capture), c.song) << c.bytes.size();
-    if (c.song) {
+    EXPECT_EQ(CheckCaptureHeader(capture, c.kind), c.matches) << c.bytes.size();
+    if (c.matches) {
       EXPECT_EQ(capture.Position(), 16);
     }
   }
@@ -78,7 +85,7 @@ TEST_F(CaptureReaderTest, SongHeaderTempoIsDecodedInPlace) {
     song.header.tempo = c.characters;
     song.header.trackPrograms = {1, 2, 3, 4};
     BinaryFile capture = Capture(song.Bytes());
-    ASSERT_TRUE(CheckCaptureHeader(capture));
+    ASSERT_TRUE(CheckCaptureHeader(capture, CaptureKind::kSong));
     SongHeader header = ReadSongHeader(capture);
     EXPECT_EQ(header.Tempo(), c.tempo) << c.characters;
     EXPECT_EQ(header.bytes[34], c.characters[1]);
@@ -90,7 +97,7 @@ TEST_F(CaptureReaderTest, SongHeaderTempoIsDecodedInPlace) {
 
 TEST_F(CaptureReaderTest, CaptureOfOnlyTheHeaderFailsOnTheSongHeader) {
   BinaryFile capture = Capture(std::string(15, '\0') + "Q");
-  ASSERT_TRUE(CheckCaptureHeader(capture));
+  ASSERT_TRUE(CheckCaptureHeader(capture, CaptureKind::kSong));
   try {
     ReadSongHeader(capture);
     FAIL() << "no read failure";

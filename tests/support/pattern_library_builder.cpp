@@ -1,20 +1,31 @@
 #include "tests/support/pattern_library_builder.h"
 
+#include "capture/pattern_library_format.h"
+
 namespace vortan::test {
+namespace {
+
+uint8_t* EntryBytes(std::string& library, int pattern) {
+  return reinterpret_cast<uint8_t*>(&library[kIndexEntrySize * pattern]);
+}
+
+}  // namespace
 
 std::string PatternLibraryFile(const std::vector<LibraryPattern>& patterns) {
-  std::string library(600, '\0');
+  std::string library(kIndexSize, '\0');
   for (const LibraryPattern& pattern : patterns) {
     std::string record;
     record += static_cast<char>(pattern.numerator);
     record += static_cast<char>(pattern.denominator);
     record += static_cast<char>(pattern.lastBarIndex);
     std::string name = pattern.name;
-    name.resize(8, ' ');
+    name.resize(kRecordNameLength, ' ');
     record += name;
     std::string data;
     for (const std::optional<std::string>& part : pattern.parts) {
-      unsigned offset = part ? 40 + static_cast<unsigned>(data.size()) : 0xFE00;
+      unsigned offset =
+          part ? kDumpEventDataAt + static_cast<unsigned>(data.size())
+               : kAbsentPart << 8;
       record += static_cast<char>(offset >> 8);
       record += static_cast<char>(offset & 0xFF);
       if (part) data += *part;
@@ -32,18 +43,14 @@ std::string PatternLibraryFile(const std::vector<LibraryPattern>& patterns) {
 
 void SetIndexEntry(std::string& library, int pattern, uint32_t recordOffset,
                    uint16_t recordLength) {
-  char* entry = &library[6 * pattern];
-  for (int i = 0; i < 4; ++i)
-    entry[i] = static_cast<char>(recordOffset >> (8 * i) & 0xFF);
-  entry[4] = static_cast<char>(recordLength & 0xFF);
-  entry[5] = static_cast<char>(recordLength >> 8);
+  EncodeIndexEntry({static_cast<int32_t>(recordOffset), recordLength},
+                   EntryBytes(library, pattern));
 }
 
 uint32_t RecordOffset(const std::string& library, int pattern) {
-  uint32_t offset = 0;
-  for (int i = 3; i >= 0; --i)
-    offset = offset << 8 | static_cast<uint8_t>(library[6 * pattern + i]);
-  return offset;
+  const auto* entry =
+      reinterpret_cast<const uint8_t*>(&library[kIndexEntrySize * pattern]);
+  return static_cast<uint32_t>(DecodeIndexEntry(entry).recordOffset);
 }
 
 }  // namespace vortan::test

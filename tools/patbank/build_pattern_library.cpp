@@ -10,7 +10,7 @@ void BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
                          const std::string& baseName,
                          ProgressConsole& console) {
   BinaryFile library = BinaryFile::Create(fs, baseName + ".$LB");
-  library.Seek(kPatternIndexSize);
+  library.Seek(kIndexSize);
   PatternDumpCopier copier(library, console);
   ReadDataBlocks(capture, [&copier](const BlockPayload& payload) {
     for (uint8_t byte : payload) copier.Feed(byte);

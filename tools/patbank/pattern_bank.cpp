@@ -1,8 +1,8 @@
 #include "tools/patbank/pattern_bank.h"
 
-#include <array>
 #include <optional>
 
+#include "capture/capture_header.h"
 #include "io/binary_file.h"
 #include "io/vortan_error.h"
 #include "tools/patbank/build_pattern_library.h"
@@ -10,16 +10,8 @@
 namespace vortan {
 namespace {
 
-constexpr int kCaptureHeaderSize = 16;
-constexpr uint8_t kAllPatternKind = 'P';
 // The block sequence of an all-pattern capture begins inside its header.
 constexpr int64_t kFirstBlockTag = 4;
-
-bool IsAllPatternCapture(BinaryFile& capture) {
-  std::array<uint8_t, kCaptureHeaderSize> header;
-  return capture.ReadUpTo(header.data(), header.size()) == header.size() &&
-         header[15] == kAllPatternKind;
-}
 
 std::optional<BinaryFile> OpenCapture(FileSystem& fs,
                                       const std::string& baseName) {
@@ -42,7 +34,7 @@ int PatternBank(FileSystem& fs, ProgressConsole& console,
   }
   try {
     int status = kBuilt;
-    if (IsAllPatternCapture(*capture)) {
+    if (CheckCaptureHeader(*capture, CaptureKind::kAllPatterns)) {
       capture->Seek(kFirstBlockTag);
       BuildPatternLibrary(fs, *capture, baseName, console);
     } else {

@@ -55,7 +55,7 @@ void PatternDumpCopier::StartPatternOrEndList(uint8_t byte) {
     return;
   }
   dumpState_ = kDroppedHeadByte;
-  skipping_ = byte >= kPatternCount;
+  skipping_ = byte >= kPatternsPerLibrary;
   if (skipping_) {
     console_.Warn("Warning: pattern number " + std::to_string(byte) +
                   " is above 99; its pattern is skipped");
@@ -66,7 +66,7 @@ void PatternDumpCopier::StartPatternOrEndList(uint8_t byte) {
     throw VortanError(kGeneralFailure, "Error 1: pattern library " +
                                            library_.name() +
                                            " would grow past 2 GB");
-  index_[byte] = {static_cast<uint32_t>(position), 0};
+  index_[byte] = {static_cast<int32_t>(position), 0};
   currentPattern_ = byte;
 }
 

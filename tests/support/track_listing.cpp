@@ -1,4 +1,4 @@
-#include "tests/convert/track_listing.h"
+#include "tests/support/track_listing.h"
 
 namespace vortan::test {
 namespace {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "io/binary_file.h"
+
+namespace vortan {
+
+// Every capture starts with a 16-byte header whose last byte is the kind
+// letter.
+constexpr int kCaptureHeaderSize = 16;
+
+enum class CaptureKind : uint8_t {
+  kSong = 'Q',
+  kAllPatterns = 'P',
+};
+
+// Reads up to 16 bytes from the start of the capture. True exactly when all
+// 16 were there and the kind letter at offset 15 is kind; the capture then
+// stands at offset 16. A shorter capture answers false without a read
+// failure.
+bool CheckCaptureHeader(BinaryFile& capture, CaptureKind kind);
+
+}  // namespace vortan

@@ -1,0 +1,110 @@
+#include "track/track_data_decoder.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "io/vortan_error.h"
+
+namespace vortan {
+namespace {
+
+constexpr uint8_t kStreamEnd = 0xF2;
+constexpr uint8_t kControlCode = 0xFB;
+constexpr uint8_t kProgramCode = 0xFC;
+constexpr uint8_t kPitchBendCode = 0xFE;
+constexpr uint8_t kMaxDataByte = 127;
+constexpr uint8_t kUnmapped = 255;
+constexpr int64_t kMaxTime = std::numeric_limits<int32_t>::max();
+
+uint8_t Data(uint8_t byte) { return byte & 0x7F; }
+
+// The stream being decoded: the pending time and the absolute time reached.
+// Every event must stay within the 32-bit times of a track; time still
+// pending at the end byte is dropped, however long it is.
+class StreamDecoder {
+ public:
+  StreamDecoder(BinaryFile& file, Track& track) : file_(file), track_(track) {}
+
+  void Run() {
+    for (uint8_t code = file_.ReadByte(); code != kStreamEnd;
+         code = file_.ReadByte())
+      Decode(code);
+  }
+
+ private:
+  void Decode(uint8_t code) {
+    if (code < 0x80) return;
+    if (code < 0xA0) return AddTime(code & 0x1F);
+    if (code < 0xC0) return AddTime((code & 0x1F) * 128 + Data(Next()));
+    if (code < 0xD0) return AddNote(code & 0x0F);
+    if (code < 0xE0) return AddNote((code & 0x0F) * 128 + Data(Next()));
+    if (code < 0xF0) {
+      int32_t duration = (code & 0x0F) * 1024 + Data(Next()) * 128;
+      return AddNote(duration + Data(Next()));
+    }
+    switch (code) {
+      case kControlCode: {
+        uint8_t controller = Data(Next());
+        uint8_t value = Data(Next());
+        track_.AddControl(TakePending(0), controller, value);
+        return;
+      }
+      case kProgramCode: {
+        uint8_t program = Data(Next());
+        track_.AddProgram(TakePending(0), program);
+        return;
+      }
+      case kPitchBendCode: {
+        Next();  // the low byte is not used
+        uint8_t high = std::min(Next(), kMaxDataByte);
+        track_.AddPitchBend(TakePending(0), static_cast<uint16_t>(high * 256));
+        return;
+      }
+      default:
+        return;  // the other 0xFx codes are ignored
+    }
+  }
+
+  uint8_t Next() { return file_.ReadByte(); }
+
+  void AddTime(int32_t ticks) { pending_ += ticks; }
+
+  void AddNote(int32_t duration) {
+    uint8_t note = Data(Next());
+    uint8_t velocity = Data(Next());
+    int32_t delta = TakePending(duration);
+    track_.AddNote(delta, duration, note, kUnmapped, velocity);
+  }
+
+  // The pending time as the next event's delta; the event may last duration.
+  int32_t TakePending(int32_t duration) {
+    CheckTime(time_ + pending_ + duration);
+    int32_t delta = static_cast<int32_t>(pending_);
+    time_ += pending_;
+    pending_ = 0;
+    return delta;
+  }
+
+  void CheckTime(int64_t time) const {
+    if (time > kMaxTime)
+      throw VortanError(kGeneralFailure, "the event stream in " + file_.name() +
+                                             " runs longer than " +
+                                             std::to_string(kMaxTime) +
+                                             " ticks");
+  }
+
+  BinaryFile& file_;
+  Track& track_;
+  int64_t pending_ = 0;
+  int64_t time_ = 0;
+};
+
+}  // namespace
+
+void DecodeTrackData(BinaryFile& file, int64_t position, Track& track) {
+  file.Seek(position);
+  StreamDecoder(file, track).Run();
+}
+
+}  // namespace vortan
