@@ -46,6 +46,16 @@ void CopyTrackData(RunState& run, BinaryFile& trackData,
   run.fs.Remove(trackData.name());
 }
 
+// A song image without a recorded track or a backing track still converts
+// (to the conductor track alone), but it is almost always a broken capture:
+// one transferred in text mode, with CR LF turned into LF, looks like this.
+void WarnWhenNoSongData(const RunState& run) {
+  if (run.trackCount == 1 && !run.backingFlags[0])
+    run.console.Warn(
+        "Warning: the capture holds no song data (a capture transferred in "
+        "text mode, with CR LF turned into LF, gives this)");
+}
+
 }  // namespace
 
 void RunConversion(RunState& run, BinaryFile& songImage) {
@@ -55,6 +65,7 @@ void RunConversion(RunState& run, BinaryFile& songImage) {
   TextFile trackText = TextFile::Create(run.fs, run.FileName(".$SQ"));
 
   SplitSongImage(run, songImage, trackText, trackData);
+  WarnWhenNoSongData(run);
   songImage.Close();
   run.fs.Remove(songImage.name());
 

@@ -163,6 +163,10 @@ class RealFiles : public FileSystem {
                   from + " to " + to);
   }
 
+  bool IsDirectory(const std::string& path) override {
+    return vortan::IsDirectory(path);
+  }
+
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     std::vector<std::string> names;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());

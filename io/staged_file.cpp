@@ -72,6 +72,10 @@ class ResultHandle : public FileHandle {
 // cleanup before it exists so that no signal can leave it behind.
 BinaryFile CreateTemporary(FileSystem& fs, const std::string& finalPath,
                            std::string& temporaryPath, int& cleanupSlot) {
+  // Refused at once, as creating the file itself would be: a rename over a
+  // directory could only fail at the very end.
+  if (fs.IsDirectory(finalPath))
+    throw IoError(kAccessDenied, "cannot create", finalPath);
   for (int attempt = 1;; ++attempt) {
     temporaryPath = TemporaryPath(finalPath);
     cleanupSlot = RegisterTemporary(temporaryPath);

@@ -21,7 +21,8 @@ namespace vortan {
 class StagedFile {
  public:
   // Creates the temporary; throws IoError when it cannot (the numbers of
-  // FileSystem::Open, 4 when the interrupt cleanup has no slot left).
+  // FileSystem::Open, 4 when the interrupt cleanup has no slot left) and
+  // with 5 when finalPath is a directory.
   StagedFile(FileSystem& fs, std::string finalPath);
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&&) = delete;

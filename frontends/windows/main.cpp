@@ -7,10 +7,12 @@
 
 #include "convert/convert_capture.h"
 #include "framework/wx_application.h"
+#include "frontends/common/program_start.h"
 #include "resources.h"
 #include "vortanw_application.h"
 
 int main(int argc, char** argv) {
+  if (!vortan::StartProgram()) return 1;
   // VORTANW_CONSOLE_LOG names a file that receives a copy of everything the
   // console window shows.
   std::unique_ptr<std::ofstream> mirror;

@@ -1,6 +1,7 @@
 #include "io/staged_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -107,6 +108,19 @@ TEST(StagedFile, FailuresNameTheResultAndLeaveNothing) {
     EXPECT_EQ(memory.Snapshot(),
               (std::map<std::string, std::string>{{"SONG.MID", "old"}}));
   }
+}
+
+TEST(StagedFile, ADirectoryInTheWayIsRefusedAtOnce) {
+  test::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "SONG.SLG").c_str(), 0700), 0);
+  try {
+    StagedFile staged(RealFileSystem(), dir / "SONG.SLG");
+    FAIL() << "staged over a directory";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.number(), kAccessDenied);
+    EXPECT_EQ(error.file(), dir / "SONG.SLG");
+  }
+  EXPECT_EQ(dir.Files(), Names{"SONG.SLG"});
 }
 
 // A full disk while the second result is finished replaces neither.

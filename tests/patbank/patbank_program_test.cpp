@@ -252,34 +252,37 @@ TEST_P(PatbankRun, ReportsAndExits) {
 INSTANTIATE_TEST_SUITE_P(Captures, PatbankRun, testing::ValuesIn(RunCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(Patbank, ReadFailureLeavesTheLibraryWithoutIndex) {
+// A run that fails leaves the folder as it was: an earlier library is
+// unchanged, and nothing of the new one is left.
+TEST(Patbank, ReadFailureLeavesAnEarlierLibraryAsItWas) {
   std::string dump = SmallPattern(1) + SmallPattern(2) + "\xF8";
   std::string complete = Capture(dump);
   BlockFraming noClosingByte;
   noClosingByte.writeClosing = false;
-  struct {
-    std::string capture;
-    std::string libraryLeft;
-  } cases[] = {
-      // Cut inside the only block: nothing has been copied yet.
-      {complete.substr(0, complete.size() - 100), ""},
-      // The block is complete, the byte after it missing: the records are
-      // there, the index is not.
-      {Capture(dump, noClosingByte),
-       std::string(600, '\0') + SmallRecord() + SmallRecord()},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    WriteFile(dir / "SONG.EX", c.capture);
+  // Cut inside the only block, or complete but without the byte after it.
+  for (const std::string& capture : {complete.substr(0, complete.size() - 100),
+                                     Capture(dump, noClosingByte)}) {
+    for (bool earlier : {false, true}) {
+      SCOPED_TRACE(earlier ? "with an earlier library" : "without");
+      TempDir dir;
+      WriteFile(dir / "SONG.EX", capture);
+      if (earlier) WriteFile(dir / "SONG.$LB", "an earlier library");
 
-    ProgramResult run = RunPatbank(dir);
+      ProgramResult run = RunPatbank(dir);
 
-    EXPECT_EQ(run.exitStatus, 100) << run.Describe();
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("Error 100: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find("SONG.EX"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(HexDump(ReadFile(dir / "SONG.$LB")), HexDump(c.libraryLeft));
+      EXPECT_EQ(run.exitStatus, 100) << run.Describe();
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err.rfind("Error 100: ", 0), 0u) << run.err;
+      EXPECT_NE(run.err.find("SONG.EX"), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      if (earlier) {
+        EXPECT_EQ(dir.Files(),
+                  (std::vector<std::string>{"SONG.$LB", "SONG.EX"}));
+        EXPECT_EQ(ReadFile(dir / "SONG.$LB"), "an earlier library");
+      } else {
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{"SONG.EX"});
+      }
+    }
   }
 }
 

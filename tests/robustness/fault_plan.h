@@ -28,8 +28,8 @@ struct PlannedFault {
 // The faults a failing file system can give each operation of a clean
 // run: opens fail with 2 and 5, creates with 3 and 5 (path not found,
 // access denied), reads with 100 or by delivering nothing, writes with 101
-// (disk full), seeks and size queries with 100, closes with 101 and
-// removes with 5.
+// (disk full), seeks and size queries with 100, closes and syncs with 101,
+// removes and renames with 5.
 std::vector<PlannedFault> PlanFaults(
     const std::vector<FileOperationRecord>& cleanRun);
 

@@ -11,6 +11,7 @@
 #include "tests/support/in_memory_file_system.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/sample_song.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
 #include "tools/patbank/pattern_bank.h"
 
@@ -86,26 +87,38 @@ TEST(PatternBankFaults, EveryFaultAtEveryFileOperation) {
       EXPECT_EQ(report.rfind("Error " + std::to_string(fault.number) + ": ", 0),
                 0u)
           << report;
-      EXPECT_NE(report.find(path), std::string::npos) << report;
+      // A failure on the library's temporary names the library.
+      std::string named = path.ends_with(".tmp") ? "pats.$LB" : path;
+      EXPECT_NE(report.find(named), std::string::npos) << report;
       EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+    }
+    // Whatever failed, the folder holds what it held before.
+    if (run.status != 0) {
+      EXPECT_EQ(fs.Snapshot(), FilesOf(files).Snapshot());
     }
   }
 }
 
-TEST(PatternBankFaults, RealProgramReportsAFullDisk) {
-  struct stat device;
-  if (stat("/dev/full", &device) != 0 || !S_ISCHR(device.st_mode))
-    GTEST_SKIP() << "no /dev/full";
-  TempDir dir;
+// The real program on a full disk: the numbered report and status, and the
+// folder exactly as it was, the earlier library included.
+TEST(PatternBankFaults, RealProgramOnAFullDiskLeavesTheFolderAsItWas) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system";
+  const TempDir& dir = disk.dir();
   const auto files = BankFiles();
-  WriteFile(dir / "pats.EX", files.at("pats.EX"));
-  ASSERT_EQ(symlink("/dev/full", (dir / "pats.$LB").c_str()), 0);
+  for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+  disk.Fill("filler");
+  const std::vector<std::string> before = dir.Files();
+
   ProgramResult run = RunProgram(PATBANK_PROGRAM, {"pats"}, dir.path());
+
   EXPECT_EQ(run.exitStatus, 101) << run.Describe();
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("Error 101: ", 0), 0u) << run.Describe();
   EXPECT_NE(run.err.find("pats.$LB"), std::string::npos) << run.Describe();
-  EXPECT_EQ(ReadFile(dir / "pats.EX"), files.at("pats.EX"));
+  EXPECT_EQ(dir.Files(), before);
+  for (const auto& [name, bytes] : files)
+    EXPECT_EQ(ReadFile(dir / name), bytes) << name;
 }
 
 }  // namespace

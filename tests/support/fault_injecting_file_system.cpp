@@ -220,6 +220,10 @@ void FaultInjectingFileSystem::Rename(const std::string& from,
   inner_.Rename(from, to);
 }
 
+bool FaultInjectingFileSystem::IsDirectory(const std::string& path) {
+  return inner_.IsDirectory(path);
+}
+
 std::vector<std::string> FaultInjectingFileSystem::ListDirectory(
     const std::string& dir) {
   return inner_.ListDirectory(dir);

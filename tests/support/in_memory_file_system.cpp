@@ -162,6 +162,11 @@ void InMemoryFileSystem::Rename(const std::string& from,
   files_[target] = std::move(data);
 }
 
+bool InMemoryFileSystem::IsDirectory(const std::string& path) {
+  std::string name = Normalize(path);
+  return name.empty() || directories_.count(name) > 0;
+}
+
 std::vector<std::string> InMemoryFileSystem::ListDirectory(
     const std::string& dir) {
   std::string parent = Normalize(dir);

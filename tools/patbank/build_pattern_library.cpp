@@ -1,15 +1,17 @@
 #include "tools/patbank/build_pattern_library.h"
 
 #include "capture/data_blocks.h"
+#include "io/staged_file.h"
 #include "tools/patbank/pattern_dump_copier.h"
 #include "tools/patbank/pattern_index.h"
 
 namespace vortan {
 
-void BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
-                         const std::string& baseName,
-                         ProgressConsole& console) {
-  BinaryFile library = BinaryFile::Create(fs, baseName + ".$LB");
+StagedFile BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
+                               const std::string& baseName,
+                               ProgressConsole& console) {
+  StagedFile staged(fs, baseName + ".$LB");
+  BinaryFile& library = staged.file();
   library.Seek(kIndexSize);
   PatternDumpCopier copier(library, console);
   ReadDataBlocks(capture, [&copier](const BlockPayload& payload) {
@@ -17,7 +19,7 @@ void BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
   });
   library.Seek(0);
   WritePatternIndex(library, copier.index());
-  library.Close();
+  return staged;
 }
 
 }  // namespace vortan

@@ -3,46 +3,23 @@
 //
 // Exit status: 0 built, 1 not an all-pattern capture (or another fatal
 // condition), 2 capture not found, otherwise the number of the failed file
-// operation (100 short read, 101 failed write, 3/4/5 cannot create).
+// operation (100 short read, 101 failed write, 3/4/5 cannot create). A run
+// that fails or is interrupted leaves an earlier NAME.$LB as it was.
 
-#include <csignal>
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
-#include <string_view>
 
+#include "frontends/common/exit_status.h"
+#include "frontends/common/program_start.h"
+#include "frontends/common/stdio_console.h"
 #include "io/file_system.h"
-#include "io/progress_console.h"
 #include "tools/patbank/pattern_bank.h"
 
-namespace {
-
-// Messages on standard output, warnings and errors on standard error.
-class StdioConsole : public vortan::ProgressConsole {
- public:
-  void Write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  void Warn(std::string_view line) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  // A closed pipe on standard output must not end the program halfway.
-  std::signal(SIGPIPE, SIG_IGN);
-  StdioConsole console;
-  try {
+  if (!vortan::StartProgram()) return 1;
+  vortan::StdioConsole console(stdout, stderr);
+  return vortan::RunReportingFailures("patbank", console, [&] {
     std::string baseName = argc > 1 ? argv[1] : "";
     return vortan::PatternBank(vortan::RealFileSystem(), console, baseName);
-  } catch (const std::bad_alloc&) {
-    console.Warn("patbank: out of memory");
-  } catch (const std::exception& error) {
-    console.Warn(std::string("patbank: ") + error.what());
-  }
-  return 1;
+  });
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "capture/capture_header.h"
+#include "frontends/common/exit_status.h"
 #include "io/binary_file.h"
 #include "io/vortan_error.h"
 #include "tools/patbank/build_pattern_library.h"
@@ -34,19 +35,21 @@ int PatternBank(FileSystem& fs, ProgressConsole& console,
   }
   try {
     int status = kBuilt;
+    std::optional<StagedFile> library;
     if (CheckCaptureHeader(*capture, CaptureKind::kAllPatterns)) {
       capture->Seek(kFirstBlockTag);
-      BuildPatternLibrary(fs, *capture, baseName, console);
+      library.emplace(BuildPatternLibrary(fs, *capture, baseName, console));
     } else {
       console.WriteLine("Not All Pattern File!");
       status = kNotAllPatternCapture;
     }
     capture->Close();
+    // Last, so that a run that fails anywhere leaves an earlier library.
+    if (library) library->Commit();
     return status;
   } catch (const VortanError& error) {
     console.Warn(error.what());
-    int number = error.number();
-    return number >= 1 && number <= 255 ? number : kGeneralFailure;
+    return ExitStatusFor(error);
   }
 }
 

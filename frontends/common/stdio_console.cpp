@@ -1,4 +1,6 @@
-#include "frontends/dos/stdio_console.h"
+#include "frontends/common/stdio_console.h"
+
+#include <string>
 
 #include "io/vortan_error.h"
 
@@ -11,8 +13,11 @@ void StdioConsole::Write(std::string_view text) {
 }
 
 void StdioConsole::Warn(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), err_);
-  std::fputc('\n', err_);
+  std::string oneLine(line);
+  for (char& c : oneLine)
+    if (c == '\n' || c == '\r') c = ' ';
+  oneLine += '\n';
+  std::fwrite(oneLine.data(), 1, oneLine.size(), err_);
   std::fflush(err_);
 }
 
