@@ -57,6 +57,7 @@ struct PatternParts {
 int64_t CountSplits(const Track& play,
                     const std::vector<ChordChange>& changes) {
   std::vector<int32_t> times;
+  times.reserve(changes.size());
   for (const ChordChange& change : changes) times.push_back(change.time);
   std::sort(times.begin(), times.end());
   times.erase(std::unique(times.begin(), times.end()), times.end());

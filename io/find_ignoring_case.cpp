@@ -32,7 +32,8 @@ std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = path.substr(dir.size());
   if (name.empty()) return path;
-  size_t fixed = caseFreeLength >= name.size() ? 0 : name.size() - caseFreeLength;
+  size_t fixed =
+      caseFreeLength >= name.size() ? 0 : name.size() - caseFreeLength;
   std::string_view fixedPart = std::string_view(name).substr(0, fixed);
   std::string_view freePart = std::string_view(name).substr(fixed);
   for (const std::string& candidate : fs.ListDirectory(dir)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice, a normal build in build/ and one with the address
 # and undefined-behaviour sanitizers in build-asan/, and runs every test in
-# both. Installs what is missing first. Works from any directory.
+# both, with compiler warnings as errors. Installs what is missing first.
+# Works from any directory.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +20,8 @@ build_and_test() {
 }
 
 status=0
-build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release || status=1
+build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON ||
+  status=1
 build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
+  -DVORTAN_WERROR=ON -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
 exit "$status"

@@ -20,12 +20,12 @@ TEST(FindIgnoringCase, PrefersTheExactNameThenAnyCaseOfTheFreePart) {
 TEST(FindIgnoringCase, WholeNameForLibraries) {
   test::TempDir dir;
   test::WriteFile(dir / "NORMAL.$LB", "");
-  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "Normal.$LB",
-                             std::string::npos),
-            dir / "NORMAL.$LB");
-  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "Vari.$LB",
-                             std::string::npos),
-            dir / "Vari.$LB");
+  EXPECT_EQ(
+      FindIgnoringCase(RealFileSystem(), dir / "Normal.$LB", std::string::npos),
+      dir / "NORMAL.$LB");
+  EXPECT_EQ(
+      FindIgnoringCase(RealFileSystem(), dir / "Vari.$LB", std::string::npos),
+      dir / "Vari.$LB");
 }
 
 }  // namespace
