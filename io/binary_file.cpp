@@ -64,7 +64,7 @@ void BinaryFile::FlushWrites() {
 }
 
 void BinaryFile::DropReadAhead() {
-  readAhead_.clear();
+  readAheadSize_ = 0;
   readIndex_ = 0;
 }
 
@@ -75,9 +75,11 @@ bool BinaryFile::FillReadAhead() {
     handle_->Seek(position_);
     handlePosition_ = position_;
   }
-  readAhead_.resize(kBufferSize);
-  size_t got = handle_->Read(readAhead_.data(), readAhead_.size());
-  readAhead_.resize(got);
+  // The buffer is made once and not cleared: only what was read is used.
+  if (!readAhead_)
+    readAhead_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+  size_t got = handle_->Read(readAhead_.get(), kBufferSize);
+  readAheadSize_ = got;
   handlePosition_ += static_cast<int64_t>(got);
   return got > 0;
 }
@@ -86,9 +88,9 @@ size_t BinaryFile::ReadUpTo(uint8_t* data, size_t size) {
   RequireOpen("reading");
   size_t done = 0;
   while (done < size) {
-    if (readIndex_ == readAhead_.size() && !FillReadAhead()) break;
-    size_t take = std::min(size - done, readAhead_.size() - readIndex_);
-    std::memcpy(data + done, readAhead_.data() + readIndex_, take);
+    if (readIndex_ == readAheadSize_ && !FillReadAhead()) break;
+    size_t take = std::min(size - done, readAheadSize_ - readIndex_);
+    std::memcpy(data + done, readAhead_.get() + readIndex_, take);
     readIndex_ += take;
     done += take;
     position_ += static_cast<int64_t>(take);
@@ -102,7 +104,7 @@ void BinaryFile::Read(uint8_t* data, size_t size) {
 }
 
 uint8_t BinaryFile::ReadByte() {
-  if (readIndex_ < readAhead_.size()) {
+  if (readIndex_ < readAheadSize_) {
     ++position_;
     return readAhead_[readIndex_++];
   }
@@ -124,7 +126,7 @@ void BinaryFile::Write(const uint8_t* data, size_t size) {
   RequireOpen("writing");
   // Pending writes always end at the logical position: seeking and reading
   // flush them first.
-  if (!readAhead_.empty()) DropReadAhead();
+  if (readAheadSize_ != 0) DropReadAhead();
   if (size >= kBufferSize) {
     // A large block goes to the file as it is, without a copy.
     FlushWrites();
@@ -154,8 +156,8 @@ void BinaryFile::Seek(int64_t position) {
   FlushWrites();
   if (position == position_) return;
   int64_t bufferStart = position_ - static_cast<int64_t>(readIndex_);
-  int64_t bufferEnd = bufferStart + static_cast<int64_t>(readAhead_.size());
-  if (!readAhead_.empty() && position >= bufferStart && position <= bufferEnd) {
+  int64_t bufferEnd = bufferStart + static_cast<int64_t>(readAheadSize_);
+  if (readAheadSize_ != 0 && position >= bufferStart && position <= bufferEnd) {
     readIndex_ = static_cast<size_t>(position - bufferStart);
   } else {
     DropReadAhead();
@@ -170,7 +172,7 @@ int64_t BinaryFile::Size() {
 }
 
 bool BinaryFile::AtEnd() {
-  if (readIndex_ < readAhead_.size()) return false;
+  if (readIndex_ < readAheadSize_) return false;
   return position_ >= Size();
 }
 

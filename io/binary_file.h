@@ -58,7 +58,8 @@ class BinaryFile {
   std::string name_;
   int64_t position_ = 0;        // logical position
   int64_t handlePosition_ = 0;  // where the handle stands
-  std::vector<uint8_t> readAhead_;
+  std::unique_ptr<uint8_t[]> readAhead_;
+  size_t readAheadSize_ = 0;  // bytes of readAhead_ read from the file
   size_t readIndex_ = 0;
   std::vector<uint8_t> pendingWrites_;
 };

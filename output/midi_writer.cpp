@@ -1,166 +1,255 @@
 #include "output/midi_writer.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "output/append_buffer.h"
 
 namespace vortan {
 namespace {
 
 constexpr int kNoStatus = -1;
 constexpr uint32_t kSlowestTempo = 0xFFFFFF;
+constexpr size_t kChunkHeadSize = 8;
 
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
-    out.push_back(static_cast<uint8_t>(value >> shift));
-  }
+void PutBigEndian(std::string& out, uint32_t value, int bytes) {
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+    out.push_back(static_cast<char>(value >> shift));
 }
+
+// A note-off still to come: at its note's end, and in list order the note
+// came at position `order`.
+struct PendingNoteOff {
+  int64_t time;
+  int64_t order;
+  uint8_t note;
+};
+
+// The note-offs in the order a split of every note would have linked them:
+// by time, and at one time the note-off of the later note first (each split
+// links its note-off in front of those already linked at that time).
+struct ComesLater {
+  bool operator()(const PendingNoteOff& a, const PendingNoteOff& b) const {
+    return a.time != b.time ? a.time > b.time : a.order < b.order;
+  }
+};
+
+// The most bytes one message takes: a time, FF, the type, the length and a
+// text of 255 characters.
+constexpr size_t kMessageRoom = 4 + 2 + 4 + 255;
 
 // The four 7-bit groups of the value, most significant first, without
 // leading zero groups; all but the last carry the bit 0x80.
-void AppendVarLen(std::vector<uint8_t>& out, uint32_t value) {
+char* PutVarLen(char* at, uint32_t value) {
   if (value < 0x80) {  // the common case: a single group
-    out.push_back(static_cast<uint8_t>(value));
-    return;
+    *at = static_cast<char>(value);
+    return at + 1;
   }
   bool started = false;
   for (int shift = 21; shift > 0; shift -= 7) {
     auto group = static_cast<uint8_t>((value >> shift) & 0x7F);
     if (group != 0 || started) {
-      out.push_back(group | 0x80);
+      *at++ = static_cast<char>(group | 0x80);
       started = true;
     }
   }
-  out.push_back(static_cast<uint8_t>(value & 0x7F));
+  *at = static_cast<char>(value & 0x7F);
+  return at + 1;
 }
 
-// One chunk built in memory with channel and running status: the chunk
-// head with room for the length, then the events.
-class ChunkBuilder {
+// One chunk encoded into out with channel and running status. Times are
+// absolute; each written event carries the distance from the one before.
+class ChunkEncoder {
  public:
-  explicit ChunkBuilder(int32_t startTime)
-      : bytes_{'M', 'T', 'r', 'k', 0, 0, 0, 0}, pending_(startTime) {}
+  ChunkEncoder(std::string& out, int32_t startTime)
+      : out_(out), start_(out_.size()), written_(-int64_t{startTime}) {
+    char* at = out_.Room(kChunkHeadSize);
+    std::memcpy(at, "MTrk\0\0\0\0", kChunkHeadSize);
+    out_.Advance(at + kChunkHeadSize);
+  }
 
-  void Wait(int32_t delta) { pending_ += delta; }
   void SetChannel(uint8_t channel) { channel_ = channel - 1; }
 
-  void ChannelMessage(uint8_t base, std::initializer_list<uint8_t> data) {
-    PutTime();
-    auto status = static_cast<uint8_t>(base + channel_);
-    if (status != lastStatus_) bytes_.push_back(status);
-    lastStatus_ = status;
-    bytes_.insert(bytes_.end(), data);
+  // A note with duration: its note-on now, its note-off when the walk
+  // reaches its end.
+  void Note(int64_t time, int64_t order, const NoteEvent& note) {
+    ChannelMessage(time, 0x90, note.note, note.velocity);
+    noteOffs_.push_back({time + note.duration, order, note.note});
+    std::push_heap(noteOffs_.begin(), noteOffs_.end(), ComesLater());
+  }
+
+  // Writes the note-offs that a split would have linked before an element
+  // at this time: those due at or before it.
+  void NoteOffsUpTo(int64_t time) {
+    while (!noteOffs_.empty() && noteOffs_.front().time <= time) NextNoteOff();
+  }
+
+  void ChannelMessage(int64_t time, uint8_t base, uint8_t first,
+                      uint8_t second) {
+    char* at = ChannelStatus(time, base);
+    at[0] = static_cast<char>(first);
+    at[1] = static_cast<char>(second);
+    out_.Advance(at + 2);
+  }
+
+  void ChannelMessage(int64_t time, uint8_t base, uint8_t data) {
+    char* at = ChannelStatus(time, base);
+    at[0] = static_cast<char>(data);
+    out_.Advance(at + 1);
   }
 
   // A meta event; the next channel message writes its status byte again.
-  void Meta(uint8_t type, const uint8_t* data, size_t size) {
-    PutTime();
-    bytes_.push_back(0xFF);
-    bytes_.push_back(type);
-    AppendVarLen(bytes_, static_cast<uint32_t>(size));
-    bytes_.insert(bytes_.end(), data, data + size);
+  void Meta(int64_t time, uint8_t type, const char* data, size_t size) {
+    char* at = PutTime(out_.Room(kMessageRoom), time);
+    at[0] = static_cast<char>(0xFF);
+    at[1] = static_cast<char>(type);
+    at = PutVarLen(at + 2, static_cast<uint32_t>(size));
+    std::memcpy(at, data, size);
+    out_.Advance(at + size);
     lastStatus_ = kNoStatus;
   }
 
-  // Ends the track and writes the whole chunk. Time still pending is not
-  // written.
-  void WriteTo(BinaryFile& file) {
-    constexpr size_t kHeadSize = 8;
-    bytes_.insert(bytes_.end(), {0x00, 0xFF, 0x2F, 0x00});
-    auto length = static_cast<uint32_t>(bytes_.size() - kHeadSize);
+  // The note-offs still due, then the end of track and the chunk length.
+  // Time still pending after the last written event is not written.
+  void Finish() {
+    while (!noteOffs_.empty()) NextNoteOff();
+    char* at = out_.Room(4);
+    std::memcpy(at, "\x00\xFF\x2F\x00", 4);
+    out_.Advance(at + 4);
+    auto length = static_cast<uint32_t>(out_.size() - start_ - kChunkHeadSize);
+    char* lengthField = out_.at(start_ + 4);
     for (int i = 0; i < 4; ++i)
-      bytes_[4 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
-    file.Write(bytes_.data(), bytes_.size());
+      lengthField[i] = static_cast<char>(length >> (24 - 8 * i));
   }
 
  private:
-  void PutTime() {
-    AppendVarLen(bytes_, static_cast<uint32_t>(pending_));
-    pending_ = 0;
+  void NextNoteOff() {
+    PendingNoteOff off = noteOffs_.front();
+    std::pop_heap(noteOffs_.begin(), noteOffs_.end(), ComesLater());
+    noteOffs_.pop_back();
+    ChannelMessage(off.time, 0x90, off.note, 0);
   }
 
-  std::vector<uint8_t> bytes_;
-  int32_t pending_;
+  // The time and, unless running status carries it, the status byte.
+  char* ChannelStatus(int64_t time, uint8_t base) {
+    char* at = PutTime(out_.Room(kMessageRoom), time);
+    auto status = static_cast<uint8_t>(base + channel_);
+    if (status != lastStatus_) *at++ = static_cast<char>(status);
+    lastStatus_ = status;
+    return at;
+  }
+
+  // The distance from the last written event, taken modulo 2^32 as 32-bit
+  // arithmetic gives it.
+  char* PutTime(char* at, int64_t time) {
+    at = PutVarLen(at, static_cast<uint32_t>(time - written_));
+    written_ = time;
+    return at;
+  }
+
+  AppendBuffer out_;
+  size_t start_;
+  int64_t written_;  // time of the last written event
   uint8_t channel_ = 0;
   int lastStatus_ = kNoStatus;
+  std::vector<PendingNoteOff> noteOffs_;  // a heap, ComesLater on top
 };
+
+void EncodeElement(const TrackEvent& e, int64_t time, int64_t order,
+                   ChunkEncoder& chunk) {
+  switch (e.kind) {
+    case EventKind::kChannel:
+      chunk.SetChannel(static_cast<const ChannelEvent&>(e).channel);
+      break;
+    case EventKind::kNote:
+      chunk.Note(time, order, static_cast<const NoteEvent&>(e));
+      break;
+    case EventKind::kNoteOn: {
+      auto& n = static_cast<const NoteEvent&>(e);
+      chunk.ChannelMessage(time, 0x90, n.note, n.velocity);
+      break;
+    }
+    case EventKind::kNoteOff:
+      chunk.ChannelMessage(time, 0x90, static_cast<const NoteOffEvent&>(e).note,
+                           0);
+      break;
+    case EventKind::kControl: {
+      auto& c = static_cast<const ControlEvent&>(e);
+      chunk.ChannelMessage(time, 0xB0, c.controller, c.value);
+      break;
+    }
+    case EventKind::kProgram:
+      chunk.ChannelMessage(time, 0xC0,
+                           static_cast<const ProgramEvent&>(e).program);
+      break;
+    case EventKind::kPitchBend: {
+      uint16_t value = static_cast<const PitchBendEvent&>(e).value;
+      chunk.ChannelMessage(time, 0xE0, static_cast<uint8_t>(value & 0xFF),
+                           static_cast<uint8_t>(value >> 8));
+      break;
+    }
+    case EventKind::kText: {
+      const std::string& text = static_cast<const TextEvent&>(e).text;
+      chunk.Meta(time, 0x01, text.data(), text.size());
+      break;
+    }
+    case EventKind::kTempo: {
+      // More than 24 bits cannot be stored: the slowest tempo a file holds.
+      auto value = static_cast<uint32_t>(
+          static_cast<const TempoEvent&>(e).microsecondsPerQuarter);
+      if (value > kSlowestTempo) value = kSlowestTempo;
+      const char data[] = {static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 8),
+                           static_cast<char>(value)};
+      chunk.Meta(time, 0x51, data, sizeof data);
+      break;
+    }
+    case EventKind::kTimeSignature: {
+      auto& s = static_cast<const TimeSignatureEvent&>(e);
+      const char data[] = {static_cast<char>(s.numerator),
+                           static_cast<char>(s.denominatorPower),
+                           static_cast<char>(s.clocksPerClick),
+                           static_cast<char>(s.thirtySecondsPerQuarter)};
+      chunk.Meta(time, 0x58, data, sizeof data);
+      break;
+    }
+    default:
+      break;  // sentinels, track numbers, nested tracks: their time runs on
+  }
+}
 
 }  // namespace
 
 std::vector<uint8_t> EncodeVarLen(uint32_t value) {
-  std::vector<uint8_t> bytes;
-  AppendVarLen(bytes, value);
-  return bytes;
+  char bytes[4];
+  char* end = PutVarLen(bytes, value);
+  return std::vector<uint8_t>(bytes, end);
 }
 
 void WriteMidiHeader(BinaryFile& file, uint16_t trackCount) {
-  std::vector<uint8_t> header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+  std::string header("MThd\0\0\0\6\0\1", 10);
   PutBigEndian(header, trackCount, 2);
   PutBigEndian(header, 96, 2);
-  file.Write(header.data(), header.size());
+  file.Write(header);
 }
 
-void WriteMidi(Track& track, int32_t startTime, BinaryFile& file) {
-  ChunkBuilder chunk(startTime);
-  for (TrackEvent* e = track.head(); e != track.end(); e = e->next) {
-    chunk.Wait(e->delta);
-    switch (e->kind) {
-      case EventKind::kChannel:
-        chunk.SetChannel(static_cast<ChannelEvent*>(e)->channel);
-        break;
-      case EventKind::kNote:
-        // The note-off is linked further on, where this walk meets it.
-        track.SplitNote(static_cast<NoteEvent*>(e));
-        [[fallthrough]];
-      case EventKind::kNoteOn: {
-        auto* n = static_cast<NoteEvent*>(e);
-        chunk.ChannelMessage(0x90, {n->note, n->velocity});
-        break;
-      }
-      case EventKind::kNoteOff:
-        chunk.ChannelMessage(0x90, {static_cast<NoteOffEvent*>(e)->note, 0});
-        break;
-      case EventKind::kControl: {
-        auto* c = static_cast<ControlEvent*>(e);
-        chunk.ChannelMessage(0xB0, {c->controller, c->value});
-        break;
-      }
-      case EventKind::kProgram:
-        chunk.ChannelMessage(0xC0, {static_cast<ProgramEvent*>(e)->program});
-        break;
-      case EventKind::kPitchBend: {
-        uint16_t value = static_cast<PitchBendEvent*>(e)->value;
-        chunk.ChannelMessage(0xE0, {static_cast<uint8_t>(value & 0xFF),
-                                    static_cast<uint8_t>(value >> 8)});
-        break;
-      }
-      case EventKind::kText: {
-        const std::string& text = static_cast<TextEvent*>(e)->text;
-        chunk.Meta(0x01, reinterpret_cast<const uint8_t*>(text.data()),
-                   text.size());
-        break;
-      }
-      case EventKind::kTempo: {
-        // More than 24 bits cannot be stored: the slowest tempo a file holds.
-        auto value = static_cast<uint32_t>(
-            static_cast<TempoEvent*>(e)->microsecondsPerQuarter);
-        if (value > kSlowestTempo) value = kSlowestTempo;
-        const uint8_t data[] = {static_cast<uint8_t>(value >> 16),
-                                static_cast<uint8_t>(value >> 8),
-                                static_cast<uint8_t>(value)};
-        chunk.Meta(0x51, data, sizeof data);
-        break;
-      }
-      case EventKind::kTimeSignature: {
-        auto* s = static_cast<TimeSignatureEvent*>(e);
-        const uint8_t data[] = {s->numerator, s->denominatorPower,
-                                s->clocksPerClick, s->thirtySecondsPerQuarter};
-        chunk.Meta(0x58, data, sizeof data);
-        break;
-      }
-      default:
-        break;  // sentinels, track numbers, nested tracks: their time runs on
-    }
+void AppendMidiChunk(const Track& track, int32_t startTime, std::string& out) {
+  ChunkEncoder chunk(out, startTime);
+  int64_t time = 0;
+  int64_t order = 0;
+  for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {
+    time += e->delta;
+    chunk.NoteOffsUpTo(time);
+    EncodeElement(*e, time, order++, chunk);
   }
-  chunk.WriteTo(file);
+  chunk.Finish();
+}
+
+void WriteMidi(const Track& track, int32_t startTime, BinaryFile& file) {
+  std::string chunk;
+  AppendMidiChunk(track, startTime, chunk);
+  file.Write(chunk);
 }
 
 }  // namespace vortan

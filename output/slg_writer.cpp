@@ -3,98 +3,91 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "output/append_buffer.h"
 #include "track/chord_mapping.h"
 
 namespace vortan {
 namespace {
 
-// The text of a track block, handed to the file in pieces of about this size.
-constexpr size_t kPieceSize = 64 * 1024;
+// Room for the longest line: a time and three fields of 11 characters at
+// most, or a time, " @TXT " and a text of 255 characters; with the line
+// end, and 16 bytes a field may fill beyond what it keeps.
+constexpr size_t kLineRoom = 11 + 6 + 255 + 2 + 16;
 
-// One line of the text form: fixed-width fields built in place, then the
-// text of a text event, referred to.
-class SlgLine {
- public:
-  void Clear() {
-    size_ = 0;
-    text_ = {};
+// A text of fixed size.
+template <size_t N>
+char* Put(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// The general case of PutNumber: negative or wider than the field.
+char* PutWideNumber(char* at, int32_t value, size_t width) {
+  char digits[12];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  auto size = static_cast<size_t>(end - digits);
+  if (size < width) {
+    std::memset(at, ' ', width - size);
+    at += width - size;
   }
+  return Put(at, std::string_view(digits, size));
+}
 
-  // A short text: a keyword or a note name.
-  void Put(std::string_view text) {
-    for (char c : text) fields_[size_++] = c;
+// value right-aligned in a field of width characters (at most 10); a longer
+// value is written whole. Writes up to 16 bytes from at whatever it keeps.
+inline char* PutNumber(char* at, int32_t value, size_t width) {
+  static constexpr uint32_t kFieldLimit[] = {
+      0,      10,      100,      1000,      10000,
+      100000, 1000000, 10000000, 100000000, 1000000000};
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233"
+      "34353637383940414243444546474849505152535455565758596061626364656667"
+      "6869707172737475767778798081828384858687888990919293949596979899";
+  // kFieldLimit[w]: the first value too wide for w characters (none fits
+  // in 0).
+  auto rest = static_cast<uint32_t>(value);
+  if (value < 0 || (width < 10 && rest >= kFieldLimit[width]))
+    return PutWideNumber(at, value, width);
+  std::memcpy(at, "                ", 16);
+  char* digit = at + width;
+  while (rest >= 100) {
+    digit -= 2;
+    std::memcpy(digit, kPairs + 2 * (rest % 100), 2);
+    rest /= 100;
   }
-
-  // text right-aligned in a field of width characters; longer text is whole.
-  void PutField(std::string_view text, size_t width) {
-    for (size_t i = text.size(); i < width; ++i) fields_[size_++] = ' ';
-    Put(text);
+  if (rest >= 10) {
+    digit -= 2;
+    std::memcpy(digit, kPairs + 2 * rest, 2);
+  } else {
+    *--digit = static_cast<char>('0' + rest);
   }
+  return at + width;
+}
 
-  void PutNumber(int32_t value, size_t width) {
-    char digits[12];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    PutField(std::string_view(digits, static_cast<size_t>(end - digits)),
-             width);
-  }
-
-  void SetText(std::string_view text) { text_ = text; }
-
-  std::string_view fields() const { return {fields_, size_}; }
-  std::string_view text() const { return text_; }
-
- private:
-  // The longest fields: a note or control line, the time and three fields
-  // of which two may hold 11 characters, 38 in all.
-  char fields_[64];
-  size_t size_ = 0;
-  std::string_view text_;
-};
-
-// The lines of a block, written out in large pieces.
-class BlockText {
- public:
-  explicit BlockText(TextFile& file) : file_(file) {
-    text_.reserve(kPieceSize + 512);
-  }
-
-  void PutLine(std::string_view line) {
-    text_.append(line);
-    EndLine();
-  }
-
-  void PutLine(const SlgLine& line) {
-    text_.append(line.fields());
-    text_.append(line.text());
-    EndLine();
-  }
-
-  void Flush() {
-    file_.Write(text_);
-    text_.clear();
-  }
-
- private:
-  void EndLine() {
-    text_.append("\r\n");
-    if (text_.size() >= kPieceSize) Flush();
-  }
-
-  TextFile& file_;
-  std::string text_;
-};
-
-// The names of all 256 note numbers, made once.
-std::string_view CachedNoteName(uint8_t note) {
-  static const std::array<std::string, 256> names = [] {
-    std::array<std::string, 256> made;
-    for (int n = 0; n < 256; ++n) made[n] = NoteName(static_cast<uint8_t>(n));
+// The names of all 256 note numbers right-aligned in 5 characters, made
+// once.
+char* PutNoteField(char* at, uint8_t note) {
+  using Field = std::array<char, 5>;
+  static const std::array<Field, 256> fields = [] {
+    std::array<Field, 256> made;
+    for (int n = 0; n < 256; ++n) {
+      std::string name = NoteName(static_cast<uint8_t>(n));  // 2 to 4 chars
+      name.insert(0, 5 - name.size(), ' ');
+      std::memcpy(made[n].data(), name.data(), 5);
+    }
     return made;
   }();
-  return names[note];
+  std::memcpy(at, fields[note].data(), 5);
+  return at + 5;
 }
 
 // The tempo back in beats per minute, rounded half away from zero, 8 bits.
@@ -108,67 +101,54 @@ int Denominator(uint8_t power) {
   return power < 8 ? static_cast<uint8_t>(1u << power) : 0;
 }
 
-// The line of one element at absolute time t; false for elements without
-// a line.
-bool FormatLine(const TrackEvent& e, int32_t t, SlgLine& line) {
-  line.Clear();
+// The line of one element at absolute time t from at, up to its line end;
+// null for elements without a line.
+char* FormatLine(const TrackEvent& e, int32_t t, char* at) {
   if (e.kind == EventKind::kTrackNumber) {
-    line.Put("@Mtrk ");
-    line.PutNumber(static_cast<const TrackNumberEvent&>(e).number, 2);
-    return true;
+    at = Put(at, "@Mtrk ");
+    return PutNumber(at, static_cast<const TrackNumberEvent&>(e).number, 2);
   }
-  line.PutNumber(t, 8);
   switch (e.kind) {
     case EventKind::kChannel:
-      line.Put(" @CH ");
-      line.PutNumber(static_cast<const ChannelEvent&>(e).channel, 10);
-      return true;
+      at = Put(PutNumber(at, t, 8), " @CH ");
+      return PutNumber(at, static_cast<const ChannelEvent&>(e).channel, 10);
     case EventKind::kTimeSignature: {
       auto& s = static_cast<const TimeSignatureEvent&>(e);
-      line.Put(" @BEAT  ");
-      line.PutNumber(s.numerator, 0);
-      line.Put("/");
-      line.PutNumber(Denominator(s.denominatorPower), 0);
-      return true;
+      at = Put(PutNumber(at, t, 8), " @BEAT  ");
+      at = Put(PutNumber(at, s.numerator, 0), "/");
+      return PutNumber(at, Denominator(s.denominatorPower), 0);
     }
     case EventKind::kTempo:
-      line.Put(" @TEMPO ");
-      line.PutNumber(
+      at = Put(PutNumber(at, t, 8), " @TEMPO ");
+      return PutNumber(
+          at,
           BeatsPerMinute(
               static_cast<const TempoEvent&>(e).microsecondsPerQuarter),
           5);
-      return true;
     case EventKind::kText:
-      line.Put(" @TXT ");
-      line.SetText(static_cast<const TextEvent&>(e).text);
-      return true;
+      at = Put(PutNumber(at, t, 8), " @TXT ");
+      return Put(at, static_cast<const TextEvent&>(e).text);
     case EventKind::kNote: {
       auto& n = static_cast<const NoteEvent&>(e);
-      line.PutField(CachedNoteName(n.note), 5);
-      line.PutNumber(n.velocity, 10);
-      line.PutNumber(n.duration, 10);
-      return true;
+      at = PutNoteField(PutNumber(at, t, 8), n.note);
+      return PutNumber(PutNumber(at, n.velocity, 10), n.duration, 10);
     }
     case EventKind::kControl: {
       auto& c = static_cast<const ControlEvent&>(e);
-      line.PutField("CONT", 5);
-      line.PutNumber(c.controller, 10);
-      line.PutNumber(c.value, 10);
-      return true;
+      at = Put(PutNumber(at, t, 8), " CONT");
+      return PutNumber(PutNumber(at, c.controller, 10), c.value, 10);
     }
     case EventKind::kProgram:
-      line.PutField("PROG", 5);
-      line.PutNumber(static_cast<const ProgramEvent&>(e).program, 10);
-      return true;
+      at = Put(PutNumber(at, t, 8), " PROG");
+      return PutNumber(at, static_cast<const ProgramEvent&>(e).program, 10);
     case EventKind::kPitchBend: {
       // The signed 14-bit bend, 0 at the centre value 0x4000.
       int bend = (static_cast<const PitchBendEvent&>(e).value - 16384) / 2;
-      line.PutField("~", 5);
-      line.PutNumber(bend, 10);
-      return true;
+      at = Put(PutNumber(at, t, 8), "    ~");
+      return PutNumber(at, bend, 10);
     }
     default:
-      return false;
+      return nullptr;
   }
 }
 
@@ -181,17 +161,22 @@ void WriteSlgHeader(TextFile& file) {
   }
 }
 
-void WriteText(const Track& track, int32_t startTime, TextFile& file) {
-  BlockText out(file);
-  SlgLine line;
-  int32_t t = startTime;
+void AppendTrackText(const Track& track, int32_t startTime, std::string& out) {
+  AppendBuffer block(out);
+  // 32-bit time arithmetic, wrapping as the list's deltas add up.
+  auto t = static_cast<uint32_t>(startTime);
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {
-    t += e->delta;
-    if (FormatLine(*e, t, line)) out.PutLine(line);
+    t += static_cast<uint32_t>(e->delta);
+    char* end = FormatLine(*e, static_cast<int32_t>(t), block.Room(kLineRoom));
+    if (end != nullptr) block.Advance(Put(end, "\r\n"));
   }
-  out.PutLine("@END");
-  out.PutLine("");
-  out.Flush();
+  block.Advance(Put(block.Room(kLineRoom), "@END\r\n\r\n"));
+}
+
+void WriteText(const Track& track, int32_t startTime, TextFile& file) {
+  std::string text;
+  AppendTrackText(track, startTime, text);
+  file.Write(text);
 }
 
 }  // namespace vortan

@@ -8,7 +8,7 @@
 #
 # Inputs: every file of fuzz/corpus/<target>/ and fuzz/regressions/<target>/
 # (and of CORPUS_DIR/<target>/ for each CORPUS_DIR, e.g. a grown corpus kept
-# with FUZZ_WORK), the demo song with its libraries, the benchmark songs at
+# with FUZZ_WORK, whose inputs are in CORPUS_DIR/<target>/corpus/), the demo song with its libraries, the benchmark songs at
 # 100, 300 and 999 measures and RANDOM_SONGS (default 20) songs of random
 # shape. Needs build/bench/comparison_inputs and build/demo/make_demo and
 # build/tools/patbank/patbank (bash scripts/test.sh builds them).
@@ -58,8 +58,10 @@ compare_folder() {
 for target in convert_capture_fuzzer convert_song_image_fuzzer \
               convert_with_libraries_fuzzer; do
   for corpus in "${corpora[@]}"; do
-    [ -d "$corpus/$target" ] || continue
-    for input in "$corpus/$target"/*; do
+    dir="$corpus/$target"
+    [ -d "$dir/corpus" ] && dir="$dir/corpus"  # a FUZZ_WORK folder
+    [ -d "$dir" ] || continue
+    for input in "$dir"/*; do
       [ -f "$input" ] || continue
       rm -rf "$work/case" && mkdir "$work/case"
       "$inputs" fuzz "$target" "$input" "$work/case"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,10 @@ TEST_F(MidiWriterTest, NoteOffUsesRunningStatus) {
                             0x3C, 0x00}));
   EXPECT_EQ(written[7], 14);
 
-  // The notes are split in the list now.
+  // The note-off came from the writer; the list is as it was.
   TrackEvent* note = track.head()->next->next->next;
-  EXPECT_EQ(note->kind, EventKind::kNoteOn);
-  EXPECT_EQ(note->next->kind, EventKind::kNoteOff);
-  EXPECT_EQ(note->next->delta, 96);
+  EXPECT_EQ(note->kind, EventKind::kNote);
+  EXPECT_EQ(note->next, track.end());
 }
 
 TEST_F(MidiWriterTest, ChannelEventSetsTheStatusNibble) {
@@ -220,6 +220,48 @@ TEST_F(MidiWriterTest, OverlappingNotesEndInTimeOrder) {
   // The note-off of 64 at 30 comes before the note-on of 67 at 30.
   EXPECT_EQ(Written(track), Chunk({0x00, 0x90, 60, 100, 10, 64, 90, 20, 64, 0,
                                    0, 67, 80, 70, 60, 0, 10, 67, 0}));
+}
+
+// The writer places each note-off where splitting the notes in the list
+// (Track::SplitNote on every note, in list order) would link it: same bytes
+// for tracks full of ties, notes of duration 0, channel changes and silent
+// elements at note ends, and notes that outlast the track.
+TEST_F(MidiWriterTest, NoteOffsLandWhereSplittingWouldLinkThem) {
+  std::mt19937 random(7);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    Track queued, split;
+    for (Track* track : {&queued, &split}) track->AddChannel(0, 1);
+    int elements = pick(1, 40);
+    for (int i = 0; i < elements; ++i) {
+      int32_t delta = pick(0, 3) == 0 ? pick(0, 200) : pick(0, 1) * 24;
+      int kind = pick(0, 9);
+      auto note = static_cast<uint8_t>(pick(0, 127));
+      int32_t duration = pick(0, 4) * 24 + (pick(0, 5) == 0 ? pick(0, 30) : 0);
+      for (Track* track : {&queued, &split}) {
+        if (kind < 6) {
+          track->AddNote(delta, duration, note, 255, 100);
+        } else if (kind == 6) {
+          track->AddChannel(delta, note % 16 + 1);
+        } else if (kind == 7) {
+          track->AddTrackNumber(delta, 2);
+        } else if (kind == 8) {
+          track->AddTempo(delta, 120);
+        } else {
+          track->AddControl(delta, 7, note);
+        }
+      }
+    }
+    for (TrackEvent* e = split.head(); e != split.end(); e = e->next)
+      if (e->kind == EventKind::kNote)
+        split.SplitNote(static_cast<NoteEvent*>(e));
+    std::string fromQueue, fromSplit;
+    AppendMidiChunk(queued, 0, fromQueue);
+    AppendMidiChunk(split, 0, fromSplit);
+    ASSERT_EQ(fromQueue, fromSplit) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace vortan {
+
+// Appends to a string through a pointer: Room(n) makes room for n more bytes
+// and returns where they go, Advance(end) keeps what was written up to end.
+// The string grows in large steps and holds only what was kept once the
+// buffer goes.
+class AppendBuffer {
+ public:
+  explicit AppendBuffer(std::string& out) : out_(out), used_(out.size()) {}
+  ~AppendBuffer() { out_.resize(used_); }
+  AppendBuffer(const AppendBuffer&) = delete;
+  AppendBuffer& operator=(const AppendBuffer&) = delete;
+
+  char* Room(size_t size) {
+    if (out_.size() - used_ < size) out_.resize(used_ + std::max(size, kStep));
+    return out_.data() + used_;
+  }
+  void Advance(char* end) { used_ = static_cast<size_t>(end - out_.data()); }
+  // Bytes kept so far, from the start of the string.
+  size_t size() const { return used_; }
+  char* at(size_t offset) { return out_.data() + offset; }
+
+ private:
+  static constexpr size_t kStep = 64 * 1024;
+
+  std::string& out_;
+  size_t used_;
+};
+
+}  // namespace vortan
