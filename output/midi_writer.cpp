@@ -114,9 +114,10 @@ class ChunkEncoder {
   // Time still pending after the last written event is not written.
   void Finish() {
     while (!noteOffs_.empty()) NextNoteOff();
-    char* at = out_.Room(4);
-    std::memcpy(at, "\x00\xFF\x2F\x00", 4);
-    out_.Advance(at + 4);
+    static constexpr char kEndOfTrack[] = {0x00, '\xFF', 0x2F, 0x00};
+    char* at = out_.Room(sizeof kEndOfTrack);
+    std::memcpy(at, kEndOfTrack, sizeof kEndOfTrack);
+    out_.Advance(at + sizeof kEndOfTrack);
     auto length = static_cast<uint32_t>(out_.size() - start_ - kChunkHeadSize);
     char* lengthField = out_.at(start_ + 4);
     for (int i = 0; i < 4; ++i)

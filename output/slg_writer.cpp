@@ -57,7 +57,9 @@ inline char* PutNumber(char* at, int32_t value, size_t width) {
   auto rest = static_cast<uint32_t>(value);
   if (value < 0 || (width < 10 && rest >= kFieldLimit[width]))
     return PutWideNumber(at, value, width);
-  std::memcpy(at, "                ", 16);
+  static constexpr char kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::memcpy(at, kSpaces, sizeof kSpaces);
   char* digit = at + width;
   while (rest >= 100) {
     digit -= 2;
