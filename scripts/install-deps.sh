@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the desktop program
-# need; does nothing when they are all there already.
+# need, and the npm packages of the browser test; does nothing when they
+# are all there already. `install-deps.sh web` installs only what building
+# the browser page needs.
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format clang-tidy
-  libwxgtk3.2-dev
-  xvfb xauth xdotool imagemagick
-  python3 python3-mido
-)
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+web_packages=(cmake ninja-build emscripten python3)
+if [ "${1:-}" = web ]; then
+  packages=("${web_packages[@]}")
+else
+  packages=(
+    g++ cmake ninja-build pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
+    libwxgtk3.2-dev
+    xvfb xauth xdotool imagemagick
+    python3 python3-mido
+    "${web_packages[@]}" chromium
+  )
+fi
+
+# The browser test's npm packages, exactly as the lock file pins them;
+# installed again only when the lock file changed.
+install_npm_packages() {
+  local dir="$root/tests/web"
+  cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" && return 0
+  echo "Installing the npm packages of $dir"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
+fi
+[ "${1:-}" = web ] || install_npm_packages

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything twice, a normal build in build/ and one with the address
 # and undefined-behaviour sanitizers in build-asan/, and runs every test in
-# both, with compiler warnings as errors. Installs what is missing first.
-# Works from any directory.
+# both, with compiler warnings as errors; then builds the browser page and
+# tests it (scripts/test-web.sh). Installs what is missing first. Works from
+# any directory.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,4 +25,6 @@ build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON ||
   status=1
 build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORTAN_WERROR=ON -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
+# The browser build, against the programs of the normal build.
+bash "$root/scripts/test-web.sh" "$root/build" || status=1
 exit "$status"

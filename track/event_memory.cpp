@@ -61,7 +61,9 @@ class EventMemory {
   // A block never used before, from the end of the newest slab.
   void* Carve(size_t blockSize) {
     if (slabs_.empty() || slabUsed_ + blockSize > kSlabSize) {
-      slabs_.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlabSize));
+      // Left uninitialised, as make_unique_for_overwrite would (which not
+      // every standard library has yet).
+      slabs_.push_back(std::unique_ptr<std::byte[]>(new std::byte[kSlabSize]));
       slabUsed_ = 0;
     }
     void* block = slabs_.back().get() + slabUsed_;

@@ -1,0 +1,283 @@
+// The page: takes dropped or chosen files, builds pattern libraries from
+// all-pattern captures, converts each song capture with the WebAssembly
+// build of the converter and shows what came out. Files stay in the
+// module's in-memory file system; nothing is sent anywhere.
+'use strict';
+
+const kLibraryDir = '/lib';
+const kPatternDir = '/patterns';
+const kSongDir = '/songs';
+
+const page = {
+  module: null,
+  songs: new Map(),  // capture file name -> {name, dir, stem, element, urls}
+  timings: {ready: null, conversions: []},
+};
+window.vortanTimings = page.timings;
+
+const $ = (selector, root = document) => root.querySelector(selector);
+
+function stemOf(name) {
+  return name.replace(/\.[^.]*$/, '');
+}
+function extensionOf(name) {
+  const dot = name.lastIndexOf('.');
+  return dot < 0 ? '' : name.slice(dot).toUpperCase();
+}
+
+function message(kind, text, todo) {
+  const p = document.createElement('p');
+  p.className = `message ${kind}`;
+  p.textContent = text;
+  if (todo) {
+    const span = document.createElement('span');
+    span.className = 'todo';
+    span.textContent = todo;
+    p.append(span);
+  }
+  return p;
+}
+
+// ---- pattern libraries
+
+function sectionOf(name) {
+  return kSections.find((s) => s.toLowerCase() === stemOf(name).toLowerCase()) ?? null;
+}
+
+function showLibraries() {
+  const present = new Set(page.module.FS.readdir(kLibraryDir).map((n) => sectionOf(n)));
+  $('#libraries').replaceChildren(...kSections.map((section) => {
+    const li = document.createElement('li');
+    li.textContent = section;
+    li.className = `section-${section}` + (present.has(section) ? ' loaded' : '');
+    li.title = present.has(section) ? `${section}.$LB is loaded` : `no ${section} library yet`;
+    return li;
+  }));
+}
+
+// Keeps one library per section: a new one replaces the old whatever the
+// letter case of either name.
+function installLibrary(fromPath, name) {
+  const FS = page.module.FS;
+  for (const old of FS.readdir(kLibraryDir))
+    if (old.toLowerCase() === name.toLowerCase()) FS.unlink(`${kLibraryDir}/${old}`);
+  FS.rename(fromPath, `${kLibraryDir}/${name}`);
+}
+
+function addLibraryFile(file, bytes, notes) {
+  const path = `${kPatternDir}/${file.name}`;
+  page.module.FS.writeFile(path, bytes);
+  installLibrary(path, file.name);
+  if (!sectionOf(file.name))
+    notes.push(message('warning', `${file.name}: not named after a section, so no song uses it.`,
+                       `Rename it to the section it holds: ${kSections.map((s) => s + '.$LB').join(', ')}.`));
+}
+
+function buildLibrary(file, bytes, notes, built) {
+  const FS = page.module.FS;
+  const stem = stemOf(file.name);
+  const base = `${kPatternDir}/${stem}`;
+  FS.writeFile(`${kPatternDir}/${file.name}`, bytes);
+  FS.chdir(kPatternDir);
+  const report = page.module.buildLibrary(stem, null);
+  FS.unlink(`${kPatternDir}/${file.name}`);
+  const made = FS.readdir(kPatternDir).includes(`${stem}.$LB`);
+  if (report.status === 0 && made) {
+    installLibrary(`${base}.$LB`, `${stem}.$LB`);
+    built.push(`${stem}.$LB`);
+    if (!sectionOf(file.name))
+      notes.push(message('warning', `${file.name}: not named after a section, so no song uses its library.`,
+                         `Rename the capture to the section it was saved from (${kSections.map((s) => s + '.EX').join(', ')}) and drop it again.`));
+  } else {
+    if (made) FS.unlink(`${base}.$LB`);
+    const text = (report.progress + report.warnings).trim() || `status ${report.status}`;
+    notes.push(message('error', `${file.name}: no library built. ${text}`, errorAdvice(text)));
+  }
+}
+
+// ---- songs
+
+function errorAdvice(text) {
+  if (/Error 100\b/.test(text))
+    return 'The file ends too early: it was cut short while it was received or saved. ' +
+           'Send the dump from the sequencer again and let the transfer finish.';
+  if (/not a song capture/.test(text))
+    return 'This file holds no song. Send the song from the sequencer as a song dump, ' +
+           'or, if it is an all-pattern dump, name it after its section.';
+  if (/Not All Pattern/.test(text))
+    return 'This file is not an all-pattern dump. Drop song captures as they are; ' +
+           'libraries come from the sequencer\'s all-pattern dump.';
+  if (/Error (101|3|4|5)\b/.test(text))
+    return 'The page ran out of room for the results. Reload the page and try again with fewer files.';
+  return 'The file is damaged. Capture the dump again.';
+}
+
+function songElement(name) {
+  const element = $('#song-template').content.firstElementChild.cloneNode(true);
+  $('h3', element).textContent = name;
+  $('#songs').append(element);
+  return element;
+}
+
+function addSongFile(file, bytes) {
+  const FS = page.module.FS;
+  let song = page.songs.get(file.name);
+  if (!song) {
+    const dir = `${kSongDir}/${page.songs.size + 1}`;
+    FS.mkdir(dir);
+    song = {name: file.name, dir, stem: stemOf(file.name), element: songElement(file.name), urls: []};
+    page.songs.set(file.name, song);
+  }
+  FS.writeFile(`${song.dir}/${file.name}`, bytes);
+  return song;
+}
+
+// Converts one song afresh: earlier results and leftovers are removed first.
+function convert(song) {
+  const FS = page.module.FS;
+  for (const name of FS.readdir(song.dir))
+    if (name !== '.' && name !== '..' && name !== song.name) FS.unlink(`${song.dir}/${name}`);
+  song.urls.forEach((url) => URL.revokeObjectURL(url));
+  song.urls = [];
+
+  const consoleElement = $('#console');
+  consoleElement.textContent = '';
+  const started = performance.now();
+  // Run inside the song's folder, so that messages name the files as the
+  // user knows them.
+  FS.chdir(song.dir);
+  const report = page.module.convertSong(song.stem, kLibraryDir, '',
+                                         (text) => consoleElement.append(text));
+  page.timings.conversions.push({name: song.name, ms: performance.now() - started});
+  showResult(song, report);
+}
+
+function showResult(song, report) {
+  const element = song.element;
+  const messages = $('.messages', element);
+  const downloads = $('.downloads', element);
+  messages.replaceChildren();
+  downloads.replaceChildren();
+  $('.arrangement', element).replaceChildren();
+  $('.roll', element).hidden = true;
+
+  for (const line of report.progress.split('\n')) {
+    const missing = /^Pattern\[(\w+)\] Not Exist!$/.exec(line);
+    if (missing)
+      messages.append(message('warning', line,
+          `No ${missing[1]} library is loaded, so its measures stay silent. Drop ${missing[1]}.EX ` +
+          `(the all-pattern dump of the ${missing[1]} section) or ${missing[1]}.$LB and the song is converted again.`));
+  }
+  for (const line of report.warnings.split('\n').filter(Boolean))
+    messages.append(message(report.status === 1 ? 'error' : 'warning', line,
+                            report.status === 1 ? errorAdvice(line) : 'The results are written; the part named here is left out.'));
+  if (report.error)
+    messages.append(message('error', report.error, errorAdvice(report.error)));
+  if (report.status !== 0) return;
+
+  const results = {};
+  for (const extension of ['.MID', '.SLG']) {
+    const name = `${song.stem}${extension}`;
+    const bytes = page.module.FS.readFile(`${song.dir}/${name}`);
+    results[extension] = bytes;
+    const url = URL.createObjectURL(new Blob([bytes], {type: extension === '.MID' ? 'audio/midi' : 'text/plain'}));
+    song.urls.push(url);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.textContent = `Download ${name}`;
+    downloads.append(link);
+  }
+  showPictures(song, results['.MID']);
+}
+
+function showPictures(song, midiBytes) {
+  const element = song.element;
+  let midi;
+  try {
+    midi = readMidi(midiBytes);
+  } catch (error) {
+    $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${error.message}`));
+    return;
+  }
+  const measures = measuresFromInfo(song.info) ?? measuresFromMidi(midi);
+  if (measures) drawArrangement($('.arrangement', element), measures);
+  const roll = $('.roll', element);
+  roll.hidden = false;
+  const tracks = drawPianoRoll($('canvas', roll), midi);
+  $('.legend', roll).replaceChildren(...tracks.map((t) => {
+    const span = document.createElement('span');
+    const swatch = document.createElement('i');
+    swatch.style.background = t.colour;
+    span.append(swatch, `CH ${t.channel}${t.channel === 10 ? ' (drums)' : ''}`);
+    return span;
+  }));
+}
+
+// ---- dropped files
+
+async function addFiles(fileList) {
+  const files = await Promise.all([...fileList].map(async (file) =>
+      ({file, bytes: new Uint8Array(await file.arrayBuffer())})));
+  const notes = [];
+  const built = [];
+  let librariesChanged = false;
+  const songs = [];
+  for (const {file, bytes} of files) {
+    const extension = extensionOf(file.name);
+    if (extension === '.$LB') {
+      addLibraryFile(file, bytes, notes);
+      librariesChanged = true;
+    } else if (extension === '.EX' && bytes.length >= 16 && bytes[15] === 0x50) {
+      buildLibrary(file, bytes, notes, built);
+      librariesChanged = true;
+    } else if (extension === '.EX') {
+      songs.push(addSongFile(file, bytes));
+    } else {
+      notes.push(message('warning', `${file.name}: skipped.`,
+                         'Only captures (.EX) and pattern libraries (.$LB) are read.'));
+    }
+  }
+  if (built.length) notes.unshift(message('ok', `Built from the all-pattern captures: ${built.join(', ')}.`));
+  $('#library-messages').replaceChildren(...notes);
+  showLibraries();
+  const toConvert = librariesChanged ? [...page.songs.values()] : songs;
+  for (const song of toConvert) convert(song);
+  $('#status').textContent = page.songs.size ? '' : 'Drop a song capture to convert it.';
+}
+
+function setUpDropZone() {
+  const drop = $('#drop');
+  const input = $('input[type=file]', drop);
+  input.addEventListener('change', () => {
+    addFiles(input.files).finally(() => { input.value = ''; });
+  });
+  for (const type of ['dragenter', 'dragover'])
+    drop.addEventListener(type, (event) => {
+      event.preventDefault();
+      drop.classList.add('over');
+    });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    addFiles(event.dataTransfer.files);
+  });
+}
+
+async function start() {
+  setUpDropZone();
+  try {
+    page.module = await createVortanModule();
+  } catch (error) {
+    $('#status').textContent = `The converter could not start in this browser: ${error.message}`;
+    return;
+  }
+  for (const dir of [kLibraryDir, kPatternDir, kSongDir]) page.module.FS.mkdir(dir);
+  showLibraries();
+  page.timings.ready = performance.now();
+  $('#status').textContent = 'Ready. Drop a song capture, or several files at once.';
+  document.body.dataset.ready = 'true';
+}
+
+start();

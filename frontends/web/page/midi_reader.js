@@ -1,0 +1,68 @@
+// Reads a Standard MIDI File into what the pictures need: the notes of each
+// track, the conductor track's texts and time signatures, the length.
+'use strict';
+
+function readMidi(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const text = (start, end) => String.fromCharCode(...bytes.subarray(start, end));
+  if (bytes.length < 14 || text(0, 4) !== 'MThd') throw new Error('not a MIDI file');
+  const trackCount = view.getUint16(10);
+  const division = view.getUint16(12);
+  const song = {division, tracks: [], texts: [], timeSignatures: [], endTick: 0};
+  let pos = 8 + view.getUint32(4);
+  for (let t = 0; t < trackCount && pos + 8 <= bytes.length; ++t) {
+    if (text(pos, pos + 4) !== 'MTrk') break;
+    const end = Math.min(bytes.length, pos + 8 + view.getUint32(pos + 4));
+    song.tracks.push(readTrack(bytes, pos + 8, end, song));
+    pos = end;
+  }
+  return song;
+}
+
+function readTrack(bytes, pos, end, song) {
+  const track = {notes: [], channel: null};
+  const sounding = new Map();  // channel * 128 + pitch -> note
+  let tick = 0;
+  let status = 0;
+  const varLength = () => {
+    let value = 0;
+    for (let i = 0; i < 4 && pos < end; ++i) {
+      const b = bytes[pos++];
+      value = value * 128 + (b & 127);
+      if (b < 128) break;
+    }
+    return value;
+  };
+  while (pos < end) {
+    tick += varLength();
+    if (bytes[pos] >= 0x80) status = bytes[pos++];
+    if (status === 0xFF) {
+      const type = bytes[pos++];
+      const length = varLength();
+      const data = bytes.subarray(pos, pos + length);
+      pos += length;
+      if (type === 0x01) song.texts.push({tick, text: String.fromCharCode(...data)});
+      if (type === 0x58) song.timeSignatures.push({tick, numerator: data[0], denominator: 2 ** data[1]});
+    } else if (status === 0xF0 || status === 0xF7) {
+      pos += varLength();
+    } else {
+      const kind = status >> 4;
+      const channel = (status & 15) + 1;
+      const a = bytes[pos++];
+      const b = kind === 0xC || kind === 0xD ? 0 : bytes[pos++];
+      const key = channel * 128 + a;
+      if (kind === 0x9 && b > 0) {
+        const note = {pitch: a, velocity: b, start: tick, end: tick, channel};
+        track.notes.push(note);
+        sounding.set(key, note);
+        track.channel ??= channel;
+      } else if (kind === 0x8 || kind === 0x9) {
+        const note = sounding.get(key);
+        if (note) note.end = tick;
+        sounding.delete(key);
+      }
+    }
+    song.endTick = Math.max(song.endTick, tick);
+  }
+  return track;
+}

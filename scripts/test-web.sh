@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Tests the browser build: builds the page (scripts/web.sh --no-serve), then
+# compares the WebAssembly module with the native programs of a native
+# build folder (default build/) and drives the page in headless Chromium.
+# The browser test's screenshot goes to build-web/web.png.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+native="${1:-$root/build}"
+
+# Warnings are errors here, as in the native builds of the tests.
+VORTAN_WERROR=ON bash "$root/scripts/web.sh" --no-serve
+# shellcheck source=/dev/null
+source "$native/demo-programs.sh"
+
+export VORTAN_WEB_MODULE="$root/build-web/site/vortan.js"
+export VORTAN_SITE="$root/build-web/site"
+export VORTAN_SCREENSHOT="$root/build-web/web.png"
+export VORTAN="$vortan" PATBANK="$patbank" MAKE_DEMO="$make_demo"
+node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs"

@@ -1,0 +1,167 @@
+// The page in a real browser: headless Chromium, driven by Playwright,
+// loads the built site from a local server, converts the demo and a
+// truncated capture, and its downloads are compared byte for byte with the
+// native programs' results.
+//
+// Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK,
+// MAKE_DEMO (the native programs), VORTAN_SCREENSHOT (where the screenshot
+// goes); CHROMIUM (else chromium on PATH, else /usr/bin/chromium).
+
+import assert from 'node:assert/strict';
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {chromium} from 'playwright-core';
+
+const env = (name) => {
+  assert.ok(process.env[name], `${name} is not set`);
+  return process.env[name];
+};
+const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
+const mimeTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                   '.wasm': 'application/wasm', '.png': 'image/png'};
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'});
+  return found.status === 0 ? found.stdout.trim() : '/usr/bin/chromium';
+}
+
+// Serves the site and counts every byte it sends.
+function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    server.bytesSent += body.length;
+    response.writeHead(200, {'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream'});
+    response.end(body);
+  });
+  server.bytesSent = 0;
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The demo's captures and what the native programs make of them.
+function nativeDemo() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-page-'));
+  execFileSync(env('MAKE_DEMO'), [dir]);
+  for (const section of sections) execFileSync(env('PATBANK'), [section], {cwd: dir});
+  const consoleText = execFileSync(env('VORTAN'), ['DEMO'], {cwd: dir, encoding: 'latin1'});
+  const read = (name) => fs.readFileSync(path.join(dir, name));
+  const demo = {
+    captures: Object.fromEntries(['DEMO', ...sections].map((n) => [`${n}.EX`, read(`${n}.EX`)])),
+    midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText,
+  };
+  fs.rmSync(dir, {recursive: true});
+  return demo;
+}
+
+const filePayload = (name, buffer) => ({name, mimeType: 'application/octet-stream', buffer});
+
+let browser, server, demo, address;
+
+before(async () => {
+  demo = nativeDemo();
+  server = await serve(path.resolve(env('VORTAN_SITE')));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  const root = process.getuid?.() === 0;
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    chromiumSandbox: !root,  // the sandbox cannot run as root
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openPage() {
+  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900}});
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
+  page.on('request', (r) => !r.url().startsWith(address) && !r.url().startsWith('blob:') &&
+                            !r.url().startsWith('data:') && problems.push(`request to ${r.url()}`));
+  await page.goto(address);
+  await page.waitForSelector('body[data-ready="true"]');
+  return {page, context, problems};
+}
+
+async function download(page, name) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(`a[download="${name}"]`)]);
+  return fs.readFileSync(await file.path());
+}
+
+test('the demo song and its seven all-pattern captures give the native results', async () => {
+  server.bytesSent = 0;
+  const {page, context, problems} = await openPage();
+  const pageWeight = server.bytesSent;
+  const loadMs = await page.evaluate(() => window.vortanTimings.ready);
+
+  const input = page.locator('input[type=file]');
+  assert.equal(await input.getAttribute('multiple'), '');
+  const started = Date.now();
+  await input.setInputFiles(Object.entries(demo.captures).map(([n, b]) => filePayload(n, b)));
+  await page.waitForSelector('a[download="DEMO.MID"]');
+  const dropToLinksMs = Date.now() - started;
+  const conversionMs = await page.evaluate(() => window.vortanTimings.conversions[0].ms);
+
+  assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as native');
+  assert.ok((await download(page, 'DEMO.SLG')).equals(demo.slg), 'DEMO.SLG as native');
+  assert.equal(await page.textContent('#console'), demo.consoleText);
+  assert.equal(await page.locator('.song .message.error, .song .message.warning').count(), 0);
+  assert.equal(await page.locator('#libraries li.loaded').count(), 7);
+  assert.ok(await page.locator('.arrangement .measure').count() > 10, 'arrangement strip drawn');
+  assert.ok(await page.locator('.legend span').count() >= 4, 'piano roll tracks listed');
+
+  await page.screenshot({path: env('VORTAN_SCREENSHOT'), fullPage: true});
+  console.log(`page weight ${pageWeight} bytes; ready ${loadMs.toFixed(0)} ms after navigation; ` +
+              `demo converted in ${conversionMs.toFixed(1)} ms, links shown ${dropToLinksMs} ms after the drop`);
+  assert.ok(pageWeight < 1.5e6, `page weight ${pageWeight} bytes`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a truncated capture shows the error and no download; libraries added later convert again', async () => {
+  const {page, context, problems} = await openPage();
+  // Dropped on the drop zone, as a user drags files in.
+  const drop = async (files) => {
+    const list = await page.evaluateHandle((entries) => {
+      const transfer = new DataTransfer();
+      for (const [name, bytes] of entries) transfer.items.add(new File([new Uint8Array(bytes)], name));
+      return transfer;
+    }, files.map(([name, bytes]) => [name, [...bytes]]));
+    await page.dispatchEvent('#drop', 'drop', {dataTransfer: list});
+  };
+
+  await drop([['CUT.EX', demo.captures['DEMO.EX'].subarray(0, 700)]]);
+  const error = page.locator('.song .message.error');
+  await error.waitFor();
+  assert.match(await error.textContent(), /Error 100: unexpected end of file reading CUT\.EX/);
+  assert.match(await error.textContent(), /Send the dump from the sequencer again/);
+  assert.equal(await page.locator('a[download]').count(), 0);
+
+  await drop([['DEMO.EX', demo.captures['DEMO.EX']]]);
+  await page.waitForSelector('a[download="DEMO.MID"]');
+  assert.match(await page.textContent('#console'), /Pattern\[Normal\] Not Exist!/);
+  assert.ok(await page.locator('.song .message.warning', {hasText: 'Drop Normal.EX'}).count() > 0);
+
+  await drop(sections.map((s) => [`${s}.EX`, demo.captures[`${s}.EX`]]));
+  await page.waitForFunction(() => !/Not Exist/.test(document.getElementById('console').textContent));
+  assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as native');
+  assert.equal(await page.locator('a[download^="CUT."]').count(), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

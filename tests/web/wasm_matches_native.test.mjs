@@ -1,0 +1,159 @@
+// The WebAssembly build converts exactly like the native programs: every
+// case runs the same steps through native patbank/vortan in a temporary
+// folder and through the browser module in its in-memory file system, then
+// compares exit statuses, standard output, standard error and every file
+// left in the folder byte for byte.
+//
+// Environment: VORTAN_WEB_MODULE (the built vortan.js), VORTAN, PATBANK and
+// MAKE_DEMO (the native programs).
+
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import {test} from 'node:test';
+
+import {mutated, random, recordedTracksImage, songCapture, songImage, withImage} from './captures.mjs';
+
+const env = (name) => {
+  assert.ok(process.env[name], `${name} is not set`);
+  return process.env[name];
+};
+const createModule = createRequire(import.meta.url)(env('VORTAN_WEB_MODULE'));
+const programs = {vortan: env('VORTAN'), patbank: env('PATBANK')};
+const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
+
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-web-'));
+}
+
+function demoFiles() {
+  const dir = tempDir();
+  const made = spawnSync(env('MAKE_DEMO'), [dir]);
+  assert.equal(made.status, 0, String(made.stderr));
+  const files = {};
+  for (const name of fs.readdirSync(dir)) files[name] = fs.readFileSync(path.join(dir, name));
+  fs.rmSync(dir, {recursive: true});
+  return files;
+}
+
+function snapshot(names, read) {
+  return Object.fromEntries(names.sort().map((name) => [name, read(name)]));
+}
+
+function runNative(files, steps) {
+  const dir = tempDir();
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  const reports = steps.map(([program, base]) => {
+    const run = spawnSync(programs[program], [base], {cwd: dir, encoding: 'latin1'});
+    return {status: run.status, out: run.stdout, err: run.stderr};
+  });
+  const after = snapshot(fs.readdirSync(dir), (name) => fs.readFileSync(path.join(dir, name)));
+  fs.rmSync(dir, {recursive: true});
+  return {reports, files: after};
+}
+
+// One module for all cases, as the page keeps one: each case in a folder of
+// its own, so every run starts from the state the previous one left.
+const module = await createModule();
+let caseNumber = 0;
+
+function runWeb(files, steps) {
+  const dir = `/case${++caseNumber}`;
+  module.FS.mkdir(dir);
+  module.FS.chdir(dir);
+  for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(name, bytes);
+  const reports = steps.map(([program, base]) => {
+    let streamed = '';
+    const onProgress = (text) => { streamed += text; };
+    const report = program === 'vortan' ? module.convertSong(base, '', '', onProgress)
+                                        : module.buildLibrary(base, onProgress);
+    assert.equal(streamed, report.progress, 'progress handed on piece by piece');
+    return {
+      status: report.status,
+      out: Buffer.from(report.progress, 'utf8').toString('latin1'),
+      err: Buffer.from(report.warnings + (report.error ? report.error + '\n' : ''), 'utf8')
+               .toString('latin1'),
+    };
+  });
+  const names = module.FS.readdir('.').filter((name) => name !== '.' && name !== '..');
+  const after = snapshot(names, (name) => Buffer.from(module.FS.readFile(name)));
+  module.FS.chdir('/');
+  return {reports, files: after};
+}
+
+function assertSameRun(files, steps) {
+  const native = runNative(files, steps);
+  const web = runWeb(files, steps);
+  assert.deepEqual(web.reports, native.reports);
+  assert.deepEqual(Object.keys(web.files), Object.keys(native.files));
+  for (const name of Object.keys(native.files))
+    assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
+  return native;
+}
+
+const demo = demoFiles();
+const demoSong = demo['DEMO.EX'];
+const buildAll = sections.map((section) => ['patbank', section]);
+const patternCaptures = Object.fromEntries(sections.map((s) => [`${s}.EX`, demo[`${s}.EX`]]));
+
+test('the demo with all seven libraries', () => {
+  const native = assertSameRun(demo, [...buildAll, ['vortan', 'DEMO']]);
+  assert.equal(native.reports.at(-1).status, 0);
+  assert.ok(native.files['DEMO.MID'].length > 1000);
+});
+
+test('the demo with libraries missing', () => {
+  for (const present of [[], ['Normal', 'Fill1'], ['Intro', 'Vari', 'Ending', 'User']]) {
+    const native = assertSameRun(demo, [...present.map((s) => ['patbank', s]), ['vortan', 'DEMO']]);
+    assert.match(native.reports.at(-1).out, /Not Exist!/);
+  }
+});
+
+test('library and capture names in any letter case', () => {
+  const files = {'demo.ex': demoSong};
+  for (const s of sections) files[`${s.toLowerCase()}.Ex`] = demo[`${s}.EX`];
+  assertSameRun(files, [...sections.map((s) => ['patbank', s.toLowerCase()]), ['vortan', 'demo']]);
+});
+
+test('truncated song captures', () => {
+  for (const length of [0, 15, 16, 40, 61, 62, 300, 62 + 525, 62 + 525 + 77, demoSong.length - 1]) {
+    const native = assertSameRun({...patternCaptures, 'CUT.EX': demoSong.subarray(0, length)},
+                                 [...buildAll, ['vortan', 'CUT']]);
+    assert.notEqual(native.reports.at(-1).status, 0, `cut at ${length}`);
+  }
+});
+
+test('truncated all-pattern captures', () => {
+  const normal = demo['Normal.EX'];
+  for (const length of [10, 16, 300, normal.length - 1]) {
+    assertSameRun({'DEMO.EX': demoSong, 'Normal.EX': normal.subarray(0, length)},
+                  [['patbank', 'Normal'], ['vortan', 'DEMO']]);
+  }
+});
+
+test('generated songs with recorded tracks only', () => {
+  for (let seed = 1; seed <= 12; ++seed) {
+    const next = random(seed);
+    const capture = songCapture(recordedTracksImage(next), {name: `GEN ${seed}`, tempo: '5A'});
+    assertSameRun({'GEN.EX': capture}, [['vortan', 'GEN']]);
+  }
+});
+
+test('generated songs with a backing track', () => {
+  const image = songImage(demoSong);
+  for (let seed = 1; seed <= 16; ++seed) {
+    const next = random(seed * 7919);
+    const capture = withImage(demoSong, mutated(image, next, 1 + next(6)));
+    assertSameRun({...patternCaptures, 'GEN.EX': capture}, [...buildAll, ['vortan', 'GEN']]);
+  }
+});
+
+test('missing captures and captures of the other kind', () => {
+  const native = assertSameRun(
+      {'Normal.EX': demo['Normal.EX'], 'DEMO.EX': demoSong},
+      [['vortan', 'NOPE'], ['patbank', 'NOPE'], ['vortan', 'Normal'], ['patbank', 'DEMO'], ['vortan', '']]);
+  assert.deepEqual(native.reports.map((r) => r.status), [2, 2, 1, 1, 2]);
+});
