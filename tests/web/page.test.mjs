@@ -86,15 +86,16 @@ after(async () => {
   server?.close();
 });
 
-async function openPage() {
+async function openPage(url = address) {
   const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900}});
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  page.on('request', (r) => !r.url().startsWith(address) && !r.url().startsWith('blob:') &&
+  const folder = url.replace(/[^/]*$/, '');
+  page.on('request', (r) => !r.url().startsWith(folder) && !r.url().startsWith('blob:') &&
                             !r.url().startsWith('data:') && problems.push(`request to ${r.url()}`));
-  await page.goto(address);
+  await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
   return {page, context, problems};
 }
@@ -162,6 +163,15 @@ test('a truncated capture shows the error and no download; libraries added later
   await page.waitForFunction(() => !/Not Exist/.test(document.getElementById('console').textContent));
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as native');
   assert.equal(await page.locator('a[download^="CUT."]').count(), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the page also works opened from disk', async () => {
+  const site = path.resolve(env('VORTAN_SITE'));
+  const {page, context, problems} = await openPage(`file://${site}/index.html`);
+  await page.locator('input[type=file]').setInputFiles([filePayload('DEMO.EX', demo.captures['DEMO.EX'])]);
+  await page.waitForSelector('a[download="DEMO.SLG"]');
   assert.deepEqual(problems, []);
   await context.close();
 });
