@@ -76,8 +76,9 @@ bool BinaryFile::FillReadAhead() {
     handlePosition_ = position_;
   }
   // The buffer is made once and not cleared: only what was read is used.
-  if (!readAhead_)
-    readAhead_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferSize);
+  // (new T[n] rather than make_unique_for_overwrite, which not every
+  // standard library the project builds with has.)
+  if (!readAhead_) readAhead_.reset(new uint8_t[kBufferSize]);
   size_t got = handle_->Read(readAhead_.get(), kBufferSize);
   readAheadSize_ = got;
   handlePosition_ += static_cast<int64_t>(got);

@@ -1,10 +1,7 @@
 #include "frontends/web/run_report.h"
 
-#include <exception>
-#include <new>
-
+#include "frontends/common/exit_status.h"
 #include "frontends/web/web_console.h"
-#include "io/vortan_error.h"
 #include "tools/patbank/pattern_bank.h"
 
 namespace vortan::web {
@@ -22,31 +19,15 @@ int ExitStatus(ConversionResult result) {
   return 1;
 }
 
-// The error as the programs end with it: a one-line report and the error
-// number as status (numbers a status cannot carry become 1).
-void Fail(RunReport& report, int number, std::string line) {
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  report.errorNumber = number;
-  report.error = std::move(line);
-  report.status = number >= 1 && number <= 255 ? number : 1;
-}
-
 }  // namespace
 
 RunReport ConvertSong(const ConversionRequest& request,
                       const ProgressSink& onProgress) {
   RunReport report;
   WebConsole console(report, onProgress);
-  try {
-    report.status = ExitStatus(ConvertCapture(request, console));
-  } catch (const VortanError& error) {
-    Fail(report, error.number(), error.what());
-  } catch (const std::bad_alloc&) {
-    Fail(report, kGeneralFailure, "vortan: out of memory");
-  } catch (const std::exception& error) {
-    Fail(report, kGeneralFailure, std::string("vortan: ") + error.what());
-  }
+  report.status = RunReportingFailures("vortan", console, [&] {
+    return ExitStatus(ConvertCapture(request, console));
+  });
   return report;
 }
 
@@ -54,15 +35,9 @@ RunReport BuildLibrary(const std::string& baseName,
                        const ProgressSink& onProgress) {
   RunReport report;
   WebConsole console(report, onProgress);
-  try {
-    report.status = PatternBank(RealFileSystem(), console, baseName);
-  } catch (const std::bad_alloc&) {
-    console.Warn("patbank: out of memory");
-    report.status = kGeneralFailure;
-  } catch (const std::exception& error) {
-    console.Warn(std::string("patbank: ") + error.what());
-    report.status = kGeneralFailure;
-  }
+  report.status = RunReportingFailures("patbank", console, [&] {
+    return PatternBank(RealFileSystem(), console, baseName);
+  });
   return report;
 }
 

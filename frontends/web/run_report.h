@@ -8,15 +8,14 @@
 
 namespace vortan::web {
 
-// How one run ended, in the terms of the command-line programs, so the page
-// can tell what vortan or patbank would have told.
+// How one run ended, as the command-line program would tell it: the page
+// shows the same text and the tests compare it with the native programs.
 struct RunReport {
   int status = 0;        // the program's exit status
   std::string progress;  // what it writes on standard output
-  std::string
-      warnings;  // its warning lines on standard error, each ending in '\n'
-  int errorNumber = 0;  // the number of the error that ended the run, else 0
-  std::string error;    // that error's one-line report, else ""
+  // Its lines on standard error, each ending in '\n': warnings, and the
+  // numbered error report ("Error 100: ...") of a run that failed.
+  std::string warnings;
 };
 
 // Called with each piece of progress text as soon as the run writes it.

@@ -38,9 +38,7 @@ EMSCRIPTEN_BINDINGS(vortan) {
   emscripten::value_object<RunReport>("RunReport")
       .field("status", &RunReport::status)
       .field("progress", &RunReport::progress)
-      .field("warnings", &RunReport::warnings)
-      .field("errorNumber", &RunReport::errorNumber)
-      .field("error", &RunReport::error);
+      .field("warnings", &RunReport::warnings);
   emscripten::function("convertSong", &ConvertSong);
   emscripten::function("buildLibrary", &BuildLibrary);
 }

@@ -7,8 +7,10 @@ void WebConsole::Write(std::string_view text) {
   if (onProgress_) onProgress_(text);
 }
 
+// One line, as on standard error: line breaks inside become blanks.
 void WebConsole::Warn(std::string_view line) {
-  report_.warnings.append(line);
+  for (char c : line)
+    report_.warnings.push_back(c == '\n' || c == '\r' ? ' ' : c);
   report_.warnings.push_back('\n');
 }
 

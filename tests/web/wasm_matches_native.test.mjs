@@ -74,8 +74,7 @@ function runWeb(files, steps) {
     return {
       status: report.status,
       out: Buffer.from(report.progress, 'utf8').toString('latin1'),
-      err: Buffer.from(report.warnings + (report.error ? report.error + '\n' : ''), 'utf8')
-               .toString('latin1'),
+      err: Buffer.from(report.warnings, 'utf8').toString('latin1'),
     };
   });
   const names = module.FS.readdir('.').filter((name) => name !== '.' && name !== '..');

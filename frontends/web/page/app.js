@@ -168,11 +168,13 @@ function showResult(song, report) {
           `No ${missing[1]} library is loaded, so its measures stay silent. Drop ${missing[1]}.EX ` +
           `(the all-pattern dump of the ${missing[1]} section) or ${missing[1]}.$LB and the song is converted again.`));
   }
-  for (const line of report.warnings.split('\n').filter(Boolean))
-    messages.append(message(report.status === 1 ? 'error' : 'warning', line,
-                            report.status === 1 ? errorAdvice(line) : 'The results are written; the part named here is left out.'));
-  if (report.error)
-    messages.append(message('error', report.error, errorAdvice(report.error)));
+  // With a status other than 0 the last line tells why the run stopped.
+  const lines = report.warnings.split('\n').filter(Boolean);
+  lines.forEach((line, i) => {
+    const fatal = report.status !== 0 && i === lines.length - 1;
+    messages.append(fatal ? message('error', line, errorAdvice(line))
+                          : message('warning', line, 'The results are written; the part named here is left out.'));
+  });
   if (report.status !== 0) return;
 
   const results = {};
