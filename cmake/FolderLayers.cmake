@@ -1,19 +1,42 @@
-# The folder layering. Every source folder is built by its own targets,
-# registered with vortan_folder_target(). A folder may include the headers
-# of the folders whose targets it links (directly, or through their public
-# links), and of no other. vortan_check_folder_layers() works out what
-# each folder may include from the links as declared, refuses a cycle
-# between folders when configuring, and adds the build step that checks
-# every #include "..." line against it (cmake/check_includes.cmake), so a
-# wrong include fails the build.
+# The folder layering. Every library and program belongs to the folder of
+# the CMakeLists.txt that defines it (the root's own targets, such as
+# vortan_core, belong to none). A folder may include the headers of the
+# folders whose targets it links (directly, or through their public links),
+# and of no other. vortan_check_folder_layers() works out what each folder
+# may include from the links as declared, refuses a cycle between folders
+# when configuring, and adds the build step that checks every #include "..."
+# line against it (cmake/check_includes.cmake), so a wrong include fails the
+# build.
 
 # vortan_folder_target(<target>): <target> is built from the folder of the
-# calling CMakeLists.txt.
+# calling CMakeLists.txt. Not needed: vortan_check_folder_layers() registers
+# every library and program; kept for CMakeLists.txt files that call it.
 function(vortan_folder_target target)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(TARGET ${target} PROPERTY VORTAN_FOLDER ${folder})
   set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDER_TARGETS ${target})
   set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDERS ${folder})
+endfunction()
+
+# Registers the libraries and programs of dir and of the folders below it.
+function(_vortan_register_directory dir)
+  if(NOT dir STREQUAL PROJECT_SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      get_target_property(registered ${target} VORTAN_FOLDER)
+      if(type MATCHES "LIBRARY$|^EXECUTABLE$" AND NOT registered)
+        set_property(TARGET ${target} PROPERTY VORTAN_FOLDER ${folder})
+        set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDER_TARGETS ${target})
+        set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDERS ${folder})
+      endif()
+    endforeach()
+  endif()
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    _vortan_register_directory(${subdirectory})
+  endforeach()
 endfunction()
 
 # The folders whose headers a target that links <links> may reach: those of
@@ -46,6 +69,7 @@ function(_vortan_reached_folders links out)
 endfunction()
 
 function(vortan_check_folder_layers)
+  _vortan_register_directory(${PROJECT_SOURCE_DIR})
   get_property(targets GLOBAL PROPERTY VORTAN_FOLDER_TARGETS)
   get_property(folders GLOBAL PROPERTY VORTAN_FOLDERS)
   list(REMOVE_DUPLICATES folders)
@@ -67,7 +91,33 @@ function(vortan_check_folder_layers)
     _vortan_reached_folders("${links}" reached)
     string(MAKE_C_IDENTIFIER "${folder}" id)
     list(APPEND allowed_${id} ${reached})
+    # The links as written, by folder (a target of no folder by its name).
+    foreach(link ${links})
+      if(TARGET ${link})
+        get_target_property(imported ${link} IMPORTED)
+        get_target_property(link_folder ${link} VORTAN_FOLDER)
+        if(link_folder AND NOT link_folder STREQUAL folder)
+          list(APPEND direct_${id} ${link_folder})
+        elseif(NOT link_folder AND NOT imported)
+          list(APPEND direct_${id} ${link})
+        endif()
+      endif()
+    endforeach()
   endforeach()
+
+  # The graph as declared, for README.md (Layout).
+  set(graph "")
+  foreach(folder ${folders})
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    if(direct_${id})
+      list(REMOVE_DUPLICATES direct_${id})
+      list(JOIN direct_${id} ", " linked)
+      string(APPEND graph "${folder} -> ${linked}\n")
+    else()
+      string(APPEND graph "${folder}\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/folder_graph.txt CONTENT "${graph}" @ONLY)
 
   # Whole closure of the folder graph, to find cycles.
   set(layers "# Written by cmake/FolderLayers.cmake: folder -> folders it may include.\n")
