@@ -9,8 +9,6 @@
 
 #include "accomp/play_chords.h"
 #include "io/vortan_error.h"
-#include "output/midi_writer.h"
-#include "output/slg_writer.h"
 #include "track/chord_changes.h"
 #include "track/track.h"
 #include "track/track_data_decoder.h"
@@ -207,8 +205,8 @@ std::unique_ptr<Track> CopyUpTo(const Track& part, int32_t length) {
 }  // namespace
 
 void RenderAccompaniment(RunState& run, const MeasureTable& table,
-                         PatternLibrary& library, TextFile& text,
-                         BinaryFile& data, int64_t maxEvents) {
+                         PatternLibrary& library, RunOutput& output,
+                         int64_t maxEvents) {
   std::array<std::unique_ptr<Track>, kPartCount> tracks;
   std::array<int32_t, kPartCount> pending{};
   for (int r = 0; r < kPartCount; ++r) {
@@ -276,8 +274,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
     run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
     tracks[r]->Flatten(run.console);
     run.console.Write("[Writing");
-    WriteText(*tracks[r], run.startTime, text);
-    WriteMidi(*tracks[r], run.startTime, data);
+    output.AddTrack(*tracks[r]);
     run.console.WriteLine("]End");
     tracks[r].reset();
   }

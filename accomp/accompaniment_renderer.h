@@ -5,8 +5,7 @@
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
 #include "accomp/run_state.h"
-#include "io/binary_file.h"
-#include "io/text_file.h"
+#include "output/run_output.h"
 
 namespace vortan {
 
@@ -16,11 +15,10 @@ namespace vortan {
 constexpr int64_t kMaxAccompanimentEvents = 3'000'000;
 
 // Plays the patterns of the measure table into tracks 6 to 9 (channels 5,
-// 6, 7, 10) and appends their text to text and their MTrk chunks to data.
+// 6, 7, 10) and hands them to output in this order.
 // Progress: one "." per pattern start, the line end, then a line per track.
 void RenderAccompaniment(RunState& run, const MeasureTable& table,
-                         PatternLibrary& library, TextFile& text,
-                         BinaryFile& data,
+                         PatternLibrary& library, RunOutput& output,
                          int64_t maxEvents = kMaxAccompanimentEvents);
 
 }  // namespace vortan

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "output/midi_writer.h"
-#include "output/slg_writer.h"
 #include "track/track.h"
 
 namespace vortan {
@@ -26,8 +24,7 @@ std::optional<std::string> Marker(int position, const MeasureRecord& measure,
 }  // namespace
 
 void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
-                                PatternLibrary& library, TextFile& text,
-                                BinaryFile& midi) {
+                                PatternLibrary& library, RunOutput& output) {
   Track track;
   run.console.Write("..Writing..");
   track.AddTrackNumber(0, 1);
@@ -59,8 +56,7 @@ void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
       pending += beat < measure.beatCount ? kTicksPerBeat : lastBeatLength;
     }
   }
-  WriteText(track, run.startTime, text);
-  WriteMidi(track, run.startTime, midi);
+  output.AddConductorTrack(track);
 }
 
 }  // namespace vortan

@@ -3,17 +3,16 @@
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
 #include "accomp/run_state.h"
-#include "io/binary_file.h"
-#include "io/text_file.h"
+#include "output/run_output.h"
 
 namespace vortan {
 
-// Track 1 of a song with a backing track, written into both results: the
-// song name twice, a marker for every measure that starts a present
-// pattern, a time signature wherever it changes and the tempo of every
-// beat that has one. Writes "..Writing.." to the progress console.
+// Track 1 of a song with a backing track, handed to output as the
+// conductor track: the song name twice, a marker for every measure that
+// starts a present pattern, a time signature wherever it changes and the
+// tempo of every beat that has one. Writes "..Writing.." to the progress
+// console.
 void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
-                                PatternLibrary& library, TextFile& text,
-                                BinaryFile& midi);
+                                PatternLibrary& library, RunOutput& output);
 
 }  // namespace vortan

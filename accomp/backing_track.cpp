@@ -43,7 +43,7 @@ void CloseAndDelete(RunState& run, int stream) {
   std::string name = file->name();
   file->Close();
   file.reset();
-  run.fs.Remove(name);
+  run.scratch.Remove(name);
 }
 
 void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {

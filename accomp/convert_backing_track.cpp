@@ -7,9 +7,7 @@
 
 namespace vortan {
 
-void ConvertBackingTrack(RunState& run, TextFile& textResult,
-                         TextFile& trackText, BinaryFile& midiResult,
-                         BinaryFile& trackData) {
+void ConvertBackingTrack(RunState& run, RunOutput& output) {
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
 
@@ -18,12 +16,12 @@ void ConvertBackingTrack(RunState& run, TextFile& textResult,
   run.console.WriteLine(" End");
 
   run.console.Write("Track1(Tempo) Convert");
-  WriteBackingConductorTrack(run, table, library, textResult, midiResult);
+  WriteBackingConductorTrack(run, table, library, output);
   run.console.WriteLine(" End");
 
   run.console.WriteLine("Track6,7,8,9(CH 5,6,7,10) Convert");
   run.console.Write("Pattern Reading");
-  RenderAccompaniment(run, table, library, trackText, trackData);
+  RenderAccompaniment(run, table, library, output);
   run.console.WriteLine("Complete!");
 
   table = MeasureTable();

@@ -8,6 +8,7 @@
 #include "capture/song_header.h"
 #include "io/binary_file.h"
 #include "io/file_system.h"
+#include "io/memory_file_system.h"
 #include "io/progress_console.h"
 
 namespace vortan {
@@ -32,6 +33,9 @@ struct RunState {
   uint32_t trackCount = 1;  // at most 65535 (the MThd field)
   std::array<bool, kBackingSectionCount> backingFlags{};
   SongHeader songHeader;
+  // The run's intermediate files (the song image, the backing sections),
+  // held in memory.
+  MemoryFileSystem scratch;
   // The backing sections cut out of the song image (structure, chord and
   // tempo stream), open and positioned at their first byte while present.
   std::array<std::optional<BinaryFile>, kBackingSectionCount> backingSections;

@@ -5,11 +5,12 @@
 
 namespace vortan {
 
-// Turns the decoded song image (open at its first byte) into base + ".MID"
-// and ".SLG": walks the image into the temporaries ".$MD" and ".$SQ", deletes
-// the image, writes the headers and the conductor track (with the
-// accompaniment for a song with a backing track), copies the temporaries
-// behind them and deletes them.
+// Turns the decoded song image (open at its first byte) into the results
+// outputBase + ".MID" and ".SLG": walks the image (the recorded tracks),
+// drops it, starts the results with the final track count, adds the
+// conductor track (with the accompaniment for a song with a backing track)
+// and puts the results in place only when all of it succeeded. A failure
+// leaves no file of the run and an earlier result as it was.
 void RunConversion(RunState& run, BinaryFile& songImage);
 
 }  // namespace vortan

@@ -38,7 +38,7 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
   }
   run.songHeader = ReadSongHeader(*capture);
   BinaryFile songImage =
-      DecodeCaptureBlocks(*capture, fs, run.FileName(".$SG"));
+      DecodeCaptureBlocks(*capture, run.scratch, run.FileName(".$SG"));
   capture->Close();
 
   RunConversion(run, songImage);

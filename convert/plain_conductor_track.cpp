@@ -1,21 +1,17 @@
 #include "convert/plain_conductor_track.h"
 
-#include "output/midi_writer.h"
-#include "output/slg_writer.h"
 #include "track/track.h"
 
 namespace vortan {
 
-void WritePlainConductorTrack(const RunState& run, TextFile& textResult,
-                              BinaryFile& midiResult) {
+void WritePlainConductorTrack(const RunState& run, RunOutput& output) {
   const SongHeader& header = run.songHeader;
   Track track(0);
   track.AddTrackNumber(0, 1);
   track.AddText(0, header.SongName());
   track.AddTimeSignature(0, 4, 4);
   if (header.Tempo() != 0) track.AddTempo(0, header.Tempo());
-  WriteText(track, run.startTime, textResult);
-  WriteMidi(track, run.startTime, midiResult);
+  output.AddConductorTrack(track);
 }
 
 }  // namespace vortan

@@ -25,14 +25,15 @@ void DiscardBackingSections(RunState& run) {
     if (!run.backingSections[p]) continue;
     run.backingSections[p]->Close();
     run.backingSections[p].reset();
-    run.fs.Remove(SectionFileName(run, p));
+    run.scratch.Remove(SectionFileName(run, p));
   }
 }
 
 // Copies the bytes from the song image's position up to its next 0xF2 (which
 // is consumed, not copied) into a new section file, left at its first byte.
 BinaryFile CutSection(RunState& run, BinaryFile& songImage, int section) {
-  BinaryFile file = BinaryFile::Create(run.fs, SectionFileName(run, section));
+  BinaryFile file =
+      BinaryFile::Create(run.scratch, SectionFileName(run, section));
   for (uint8_t byte = songImage.ReadByte(); byte != kSectionEnd;
        byte = songImage.ReadByte())
     file.WriteByte(byte);
@@ -63,8 +64,7 @@ void SplitBackingHeader(RunState& run, BinaryFile& songImage) {
 
 }  // namespace
 
-void SplitSongImage(RunState& run, BinaryFile& songImage, TextFile& trackText,
-                    BinaryFile& trackData) {
+void SplitSongImage(RunState& run, BinaryFile& songImage, RunOutput& output) {
   while (!songImage.AtEnd()) {
     if (songImage.ReadByte() != kSectionStart) continue;
     int role = songImage.ReadByte() % 5;
@@ -72,7 +72,7 @@ void SplitSongImage(RunState& run, BinaryFile& songImage, TextFile& trackText,
       SplitBackingHeader(run, songImage);
     } else {
       AddToTrackCount(run, 1);
-      ConvertSongTrack(run, role + 1, songImage, trackText, trackData);
+      ConvertSongTrack(run, role + 1, songImage, output);
     }
   }
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "output/midi_writer.h"
-#include "output/slg_writer.h"
 #include "track/track_data_decoder.h"
 
 namespace vortan {
@@ -17,7 +15,7 @@ constexpr uint8_t kMaxDataByte = 127;
 }  // namespace
 
 void ConvertSongTrack(RunState& run, int k, BinaryFile& songImage,
-                      TextFile& text, BinaryFile& binary) {
+                      RunOutput& output) {
   ProgressConsole& console = run.console;
   console.Write("Track" + std::to_string(k + 1) + "(CH " + std::to_string(k) +
                 ") Convert[");
@@ -35,8 +33,7 @@ void ConvertSongTrack(RunState& run, int k, BinaryFile& songImage,
   DecodeTrackData(songImage, songImage.Position(), track);
 
   console.Write("..Writing..");
-  WriteText(track, run.startTime, text);
-  WriteMidi(track, run.startTime, binary);
+  output.AddTrack(track);
   console.WriteLine("] End");
 }
 

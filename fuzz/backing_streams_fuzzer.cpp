@@ -14,8 +14,9 @@
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
 #include "fuzz_conversion.h"
-#include "io/text_file.h"
 #include "io/vortan_error.h"
+#include "output/result_writers.h"
+#include "output/run_output.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/midi_structure.h"
 #include "tests/support/sample_song.h"
@@ -38,7 +39,7 @@ void CutStreams(vortan::RunState& run, std::string_view input) {
   for (int p = 0; p < vortan::kBackingSectionCount && !input.empty(); ++p) {
     size_t end = input.find('\xF2');
     vortan::BinaryFile file = vortan::BinaryFile::Create(
-        run.fs, run.FileName(".$S" + std::to_string(p + 1)));
+        run.scratch, run.FileName(".$S" + std::to_string(p + 1)));
     file.Write(input.substr(0, end));
     file.Seek(0);
     run.backingSections[p] = std::move(file);
@@ -48,19 +49,18 @@ void CutStreams(vortan::RunState& run, std::string_view input) {
   }
   if (!run.backingFlags[0]) {
     run.backingSections[0] =
-        vortan::BinaryFile::Create(run.fs, run.FileName(".$S1"));
+        vortan::BinaryFile::Create(run.scratch, run.FileName(".$S1"));
     run.backingFlags[0] = true;
   }
 }
 
-std::vector<std::string> Problems(vortan::test::InMemoryFileSystem& fs,
+std::vector<std::string> Problems(vortan::RunState& run,
                                   const vortan::MeasureTable& table) {
   std::vector<std::string> problems;
   if (table.count() > vortan::kMaxTableMeasures)
     problems.push_back("table of " + std::to_string(table.count()));
-  for (const char* stream : {".$S1", ".$S2", ".$S3"})
-    if (fs.Exists(kBaseName + stream))
-      problems.push_back(std::string(stream) + " left after decoding");
+  for (const std::string& left : run.scratch.ListDirectory("work"))
+    problems.push_back(left + " left after decoding");
   return problems;
 }
 
@@ -84,17 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vortan::PatternLibrary library =
         vortan::OpenPatternLibraries(fs, console, kLibraryDirectory);
     vortan::MeasureTable table = vortan::InitMeasureTable(run, library);
-    problems = Problems(fs, table);
-    vortan::TextFile text = vortan::TextFile::Create(fs, kBaseName + ".SLG");
-    vortan::BinaryFile midi =
-        vortan::BinaryFile::Create(fs, kBaseName + ".MID");
-    midi.Write(std::string("MThd\0\0\0\6\0\1\0\5\0\x60", 14));
-    vortan::WriteBackingConductorTrack(run, table, library, text, midi);
+    problems = Problems(run, table);
+    vortan::RunOutput output(fs, kBaseName, vortan::ResultWriters(0));
+    output.StartResults(5);
+    vortan::WriteBackingConductorTrack(run, table, library, output);
     // A lower bound on the events than the conversion's keeps every run
     // fast and reaches the refusal of too long songs just the same.
-    vortan::RenderAccompaniment(run, table, library, text, midi, 200'000);
-    text.Close();
-    midi.Close();
+    vortan::RenderAccompaniment(run, table, library, output, 200'000);
+    output.Commit();
     vortan::ClosePatternLibraries(library);
     std::string why =
         vortan::test::MidiStructureProblem(*fs.Contents(kBaseName + ".MID"));

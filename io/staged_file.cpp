@@ -150,7 +150,7 @@ void StagedFile::Commit() {
   Publish();
 }
 
-void CommitAll(std::initializer_list<StagedFile*> files) {
+void CommitAll(const std::vector<StagedFile*>& files) {
   for (StagedFile* file : files) file->Finish();
   InterruptsHeld held;
   for (StagedFile* file : files) file->Publish();

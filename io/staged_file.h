@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "io/binary_file.h"
 #include "io/file_system.h"
@@ -58,6 +58,6 @@ class StagedFile {
 // Commits several results of one run: all are finished first, so a failure
 // (a full disk) replaces none of them; then all are renamed with the
 // interrupt signals held back, so that an interruption lands all or none.
-void CommitAll(std::initializer_list<StagedFile*> files);
+void CommitAll(const std::vector<StagedFile*>& files);
 
 }  // namespace vortan

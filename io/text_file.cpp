@@ -1,7 +1,6 @@
 #include "io/text_file.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vortan {
 namespace {
@@ -80,45 +79,17 @@ bool TextFile::ReadLine(std::string& line, size_t maxLength) {
   }
 }
 
-// The bytes from the read position on that form whole lines of at most
-// maxLength characters, each ended by CR LF within the read-ahead.
-size_t TextFile::UnchangedLinesLength(size_t maxLength) const {
-  // An empty read-ahead has no data pointer to search.
-  if (readIndex_ >= readAhead_.size()) return 0;
-  const char* begin =
-      reinterpret_cast<const char*>(readAhead_.data()) + readIndex_;
-  const char* end = begin + (readAhead_.size() - readIndex_);
-  const char* lineStart = begin;
-  for (;;) {
-    auto* lineFeed = static_cast<const char*>(
-        std::memchr(lineStart, '\n', static_cast<size_t>(end - lineStart)));
-    if (lineFeed == nullptr) break;
-    // The line's first carriage return must be the one before the line feed.
-    auto* carriageReturn = static_cast<const char*>(std::memchr(
-        lineStart, '\r', static_cast<size_t>(lineFeed - lineStart)));
-    if (carriageReturn == nullptr || carriageReturn + 1 != lineFeed ||
-        static_cast<size_t>(carriageReturn - lineStart) > maxLength)
-      break;
-    lineStart = lineFeed + 1;
-  }
-  return static_cast<size_t>(lineStart - begin);
-}
-
-void TextFile::CopyLinesTo(TextFile& out, size_t maxLength) {
-  std::string line;
-  for (;;) {
-    size_t unchanged = UnchangedLinesLength(maxLength);
-    if (unchanged > 0) {
-      out.Write(std::string_view(
-          reinterpret_cast<const char*>(readAhead_.data()) + readIndex_,
-          unchanged));
-      readIndex_ += unchanged;
-      continue;
-    }
-    // A line to cut, with another line end, or running on past the
-    // read-ahead.
-    if (!ReadLine(line, maxLength)) return;
-    out.WriteLine(line);
+void AppendLinesCut(std::string_view text, size_t maxLength, std::string& out) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    out.append(text.substr(at, std::min(end - at, maxLength)));
+    out.append("\r\n");
+    at = end;
+    if (at == text.size()) break;
+    // A carriage return ends the line, with the line feed after it if any.
+    if (text[at++] == '\r' && at < text.size() && text[at] == '\n') ++at;
   }
 }
 

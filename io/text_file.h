@@ -22,10 +22,6 @@ class TextFile {
   std::optional<std::string> ReadLine(size_t maxLength = 255);
   // The same into line, reusing its storage; false at the end of the file.
   bool ReadLine(std::string& line, size_t maxLength = 255);
-  // Appends the remaining lines to out as WriteLine(ReadLine(maxLength))
-  // would, one line after another, but passing runs of lines that need no
-  // change (no longer than maxLength, ended by CR LF) on whole.
-  void CopyLinesTo(TextFile& out, size_t maxLength = 255);
 
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
@@ -34,12 +30,16 @@ class TextFile {
  private:
   explicit TextFile(BinaryFile file) : file_(std::move(file)) {}
   bool FillReadAhead();
-  size_t UnchangedLinesLength(size_t maxLength) const;
 
   BinaryFile file_;
   // Bytes read from file_ beyond the lines returned so far.
   std::vector<uint8_t> readAhead_;
   size_t readIndex_ = 0;
 };
+
+// Appends text to out as reading it line by line with ReadLine(maxLength)
+// and writing each line with WriteLine would: every line, ended by CR, LF
+// or CR LF, cut to its first maxLength characters and ended by CR LF.
+void AppendLinesCut(std::string_view text, size_t maxLength, std::string& out);
 
 }  // namespace vortan

@@ -228,10 +228,15 @@ std::vector<uint8_t> EncodeVarLen(uint32_t value) {
   return std::vector<uint8_t>(bytes, end);
 }
 
+void AppendMidiHeader(uint16_t trackCount, std::string& out) {
+  out.append("MThd\0\0\0\6\0\1", 10);
+  PutBigEndian(out, trackCount, 2);
+  PutBigEndian(out, 96, 2);
+}
+
 void WriteMidiHeader(BinaryFile& file, uint16_t trackCount) {
-  std::string header("MThd\0\0\0\6\0\1", 10);
-  PutBigEndian(header, trackCount, 2);
-  PutBigEndian(header, 96, 2);
+  std::string header;
+  AppendMidiHeader(trackCount, header);
   file.Write(header);
 }
 

@@ -12,7 +12,9 @@ namespace vortan {
 // Variable-length quantity of a value taken modulo 2^28: 1 to 4 bytes.
 std::vector<uint8_t> EncodeVarLen(uint32_t value);
 
-// The 14-byte MThd chunk: format 1, the track count, 96 ticks per quarter.
+// The 14-byte MThd chunk: format 1, the track count, 96 ticks per quarter;
+// appended to out or written at the file's position.
+void AppendMidiHeader(uint16_t trackCount, std::string& out);
 void WriteMidiHeader(BinaryFile& file, uint16_t trackCount);
 
 // Appends the track as one MTrk chunk to out. Every note becomes a note-on

@@ -154,23 +154,48 @@ char* FormatLine(const TrackEvent& e, int32_t t, char* at) {
   }
 }
 
-}  // namespace
-
-void WriteSlgHeader(TextFile& file) {
-  for (const char* line : {"%MIDIFILE ABSOLUTE FORM", "@MThd", "@FORMAT 1",
-                           "@TIMEBASE 96", "@END"}) {
-    file.WriteLine(line);
-  }
+// The text line from line to end (its line end included) as a line buffer
+// of maxLength characters passes it on, in its place in the block.
+char* CutTextLine(AppendBuffer& block, char* line, char* end,
+                  size_t maxLength) {
+  std::string cut;
+  AppendLinesCut(std::string_view(line, static_cast<size_t>(end - line)),
+                 maxLength, cut);
+  block.Advance(line);
+  return Put(block.Room(cut.size()), cut);
 }
 
-void AppendTrackText(const Track& track, int32_t startTime, std::string& out) {
+}  // namespace
+
+void AppendSlgHeader(std::string& out) {
+  out +=
+      "%MIDIFILE ABSOLUTE FORM\r\n"
+      "@MThd\r\n"
+      "@FORMAT 1\r\n"
+      "@TIMEBASE 96\r\n"
+      "@END\r\n";
+}
+
+void WriteSlgHeader(TextFile& file) {
+  std::string header;
+  AppendSlgHeader(header);
+  file.Write(header);
+}
+
+void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
+                     size_t maxLineLength) {
   AppendBuffer block(out);
   // 32-bit time arithmetic, wrapping as the list's deltas add up.
   auto t = static_cast<uint32_t>(startTime);
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {
     t += static_cast<uint32_t>(e->delta);
-    char* end = FormatLine(*e, static_cast<int32_t>(t), block.Room(kLineRoom));
-    if (end != nullptr) block.Advance(Put(end, "\r\n"));
+    char* line = block.Room(kLineRoom);
+    char* end = FormatLine(*e, static_cast<int32_t>(t), line);
+    if (end == nullptr) continue;
+    end = Put(end, "\r\n");
+    if (maxLineLength != kNoLineLimit && e->kind == EventKind::kText)
+      end = CutTextLine(block, line, end, maxLineLength);
+    block.Advance(end);
   }
   block.Advance(Put(block.Room(kLineRoom), "@END\r\n\r\n"));
 }

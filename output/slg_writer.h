@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,12 +9,20 @@
 
 namespace vortan {
 
-// The five header lines of the SLG text form.
+// The five header lines of the SLG text form, appended to out or written to
+// the file.
+void AppendSlgHeader(std::string& out);
 void WriteSlgHeader(TextFile& file);
 
+constexpr size_t kNoLineLimit = 0;
+
 // Appends the track's block to out: one line per element with its absolute
-// time, then "@END" and an empty line.
-void AppendTrackText(const Track& track, int32_t startTime, std::string& out);
+// time, then "@END" and an empty line. With a maxLineLength, the block as a
+// line buffer of that many characters passes it on: a longer line is cut
+// there and a line end inside a text ends its line (only text lines can be
+// that long or hold one).
+void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
+                     size_t maxLineLength = kNoLineLimit);
 
 // The same block written at the end of the file.
 void WriteText(const Track& track, int32_t startTime, TextFile& file);

@@ -9,10 +9,10 @@
 #include "accomp/pattern_library.h"
 #include "accomp/run_state.h"
 #include "io/binary_file.h"
-#include "io/text_file.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/in_memory_file_system.h"
 #include "tests/support/pattern_library_builder.h"
+#include "tests/support/recording_output.h"
 
 namespace vortan::test {
 
@@ -56,23 +56,29 @@ struct AccompFixture {
   }
 
   // Backing stream p (1 structure, 2 chords, 3 tempo), as the splitter
-  // leaves it: file "song.$Sp", open at its first byte.
+  // leaves it: the run's scratch file "song.$Sp", open at its first byte.
   void PutStream(int p, const std::string& bytes) {
-    std::string name = "song.$S" + std::to_string(p);
-    fs.Put(name, bytes);
+    BinaryFile stream =
+        BinaryFile::Create(run.scratch, "song.$S" + std::to_string(p));
+    stream.Write(bytes);
+    stream.Seek(0);
     run.backingFlags[p - 1] = true;
-    run.backingSections[p - 1] = BinaryFile::OpenForReading(fs, name);
+    run.backingSections[p - 1] = std::move(stream);
   }
 
-  // Runs write on a fresh text and binary file and returns what they hold.
+  // Whether the run's scratch files hold name.
+  bool ScratchHas(const std::string& name) {
+    std::vector<std::string> names = run.scratch.ListDirectory("");
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+
+  // Runs write on a fresh output and returns the text and MIDI forms of the
+  // tracks it was handed.
   template <typename Write>
   std::pair<std::string, std::string> Written(Write write) {
-    TextFile text = TextFile::Create(fs, "out.SLG");
-    BinaryFile binary = BinaryFile::Create(fs, "out.MID");
-    write(text, binary);
-    text.Close();
-    binary.Close();
-    return {*fs.Contents("out.SLG"), *fs.Contents("out.MID")};
+    RecordingOutput recorded;
+    write(recorded.output());
+    return {recorded.text(), recorded.midi()};
   }
 };
 

@@ -32,8 +32,8 @@ class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     MeasureTable table = InitMeasureTable(run, library);
     console.progress.clear();
-    return Written([&](TextFile& text, BinaryFile& data) {
-      RenderAccompaniment(run, table, library, text, data, maxEvents);
+    return Written([&](RunOutput& output) {
+      RenderAccompaniment(run, table, library, output, maxEvents);
     });
   }
 };

@@ -21,8 +21,8 @@ class BackingConductorTrackTest : public ::testing::Test, public AccompFixture {
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     MeasureTable table = InitMeasureTable(run, library);
     console.progress.clear();
-    return Written([&](TextFile& text, BinaryFile& midi) {
-      WriteBackingConductorTrack(run, table, library, text, midi);
+    return Written([&](RunOutput& output) {
+      WriteBackingConductorTrack(run, table, library, output);
     });
   }
 };

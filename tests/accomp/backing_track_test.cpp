@@ -141,7 +141,7 @@ TEST_F(BackingTrackTest, ChordStreamFillsTheSlotOfTheBeat) {
   EXPECT_EQ(later.chordType, 1);
   EXPECT_EQ(later.bass, 4);
   EXPECT_FALSE(run.backingSections[1]);
-  EXPECT_FALSE(fs.Exists("song.$S2"));
+  EXPECT_FALSE(ScratchHas("song.$S2"));
 }
 
 TEST_F(BackingTrackTest, BeatAdvanceCountsEachMeasuresOwnBeats) {
@@ -169,7 +169,7 @@ TEST_F(BackingTrackTest, TempoStreamSetsTheChangesOfTheBeats) {
     EXPECT_EQ(slot.tempoChange, c.change);
     EXPECT_EQ(slot.rampSteps, c.steps);
     EXPECT_EQ(track.Measure(1).Tempo(1)->tempo, 120);
-    EXPECT_FALSE(fs.Exists("song.$S3"));
+    EXPECT_FALSE(ScratchHas("song.$S3"));
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     EXPECT_EQ(track.count, 999);
     EXPECT_EQ(track.Measure(999).pattern, 255);
     EXPECT_EQ(console.warnings.size(), 1u);
-    EXPECT_FALSE(fs.Exists("song.$S1"));
+    EXPECT_FALSE(ScratchHas("song.$S1"));
   }
   {
     SCOPED_TRACE("Ending past measure 999");
@@ -223,8 +223,8 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     BackingTrack track = Decode("");
     EXPECT_EQ(track.count, 1);
     EXPECT_EQ(console.warnings.size(), 2u);
-    EXPECT_FALSE(fs.Exists("song.$S2"));
-    EXPECT_FALSE(fs.Exists("song.$S3"));
+    EXPECT_FALSE(ScratchHas("song.$S2"));
+    EXPECT_FALSE(ScratchHas("song.$S3"));
   }
   {
     SCOPED_TRACE("events after beat 8 of a 9/4 measure");

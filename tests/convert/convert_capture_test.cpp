@@ -97,13 +97,15 @@ TEST_F(ConvertCaptureTest, RecordedTracksFollowTheConductorInImageOrder) {
   Put("song.EX", song.Bytes());
   Put("song.MID", std::string(5000, 'x'));  // results are overwritten
   Put("song.SLG", std::string(5000, 'x'));
-  Put("song.$MD", "stale");  // so are temporaries
+  Put("song.$MD", "mine");  // a name the run has no business with
   EXPECT_EQ(Convert(), ConversionResult::kConverted);
 
   std::string line2 = "Track2(CH 1) Convert[..Reading....Writing..] End\n";
   std::string line3 = "Track3(CH 2) Convert[..Reading....Writing..] End\n";
   EXPECT_EQ(console_.progress, line3 + line2 + line3);
-  EXPECT_EQ(dir_.Files(), (Names{"song.EX", "song.MID", "song.SLG"}));
+  EXPECT_EQ(dir_.Files(),
+            (Names{"song.$MD", "song.EX", "song.MID", "song.SLG"}));
+  EXPECT_EQ(Read("song.$MD"), "mine");
   std::string midi = Read("song.MID");
   EXPECT_EQ(test::HexDump(midi.substr(0, 14)),
             test::HexDump(HexBytes(R"("MThd" 00 00 00 06 00 01 00 04 00 60)")));
@@ -131,11 +133,13 @@ TEST_F(ConvertCaptureTest, EmptySongImageGivesTheConductorTrackOnly) {
   EXPECT_EQ(TrackLines(Read("song.SLG")), Names{"@Mtrk  1"});
 }
 
-TEST_F(ConvertCaptureTest, FailureEndsTheRunAndLeavesItsFilesBehind) {
+TEST_F(ConvertCaptureTest, FailureEndsTheRunAndLeavesTheFolderAsItWas) {
   SongCapture song;
   song.image = HexBytes("F0 00 C1 3C 64");
   song.framing.padding = 0x81;  // the image ends inside the track
   Put("song.EX", song.Bytes());
+  Put("song.MID", "earlier MIDI");
+  Put("song.SLG", "earlier text");
   try {
     Convert();
     FAIL() << "no error";
@@ -146,9 +150,10 @@ TEST_F(ConvertCaptureTest, FailureEndsTheRunAndLeavesItsFilesBehind) {
               "Error 100: unexpected end of file reading " + dir_ / "song.$SG");
   }
   EXPECT_EQ(console_.progress, "Track2(CH 1) Convert[..Reading..");
-  EXPECT_EQ(dir_.Files(),
-            (Names{"song.$MD", "song.$SG", "song.$SQ", "song.EX"}));
+  EXPECT_EQ(dir_.Files(), (Names{"song.EX", "song.MID", "song.SLG"}));
   EXPECT_EQ(Read("song.EX"), song.Bytes());
+  EXPECT_EQ(Read("song.MID"), "earlier MIDI");
+  EXPECT_EQ(Read("song.SLG"), "earlier text");
 }
 
 }  // namespace

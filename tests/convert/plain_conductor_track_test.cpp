@@ -4,6 +4,7 @@
 
 #include "tests/support/conversion_check.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/recording_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -23,15 +24,10 @@ Written PlainConductorTrack(const std::string& name, uint8_t tempo) {
   std::copy(name.begin(), name.end(), run.songHeader.bytes.begin() + 1);
   run.songHeader.bytes[33] = tempo;
   run.songHeader.bytes[34] = '8';
-  {
-    TextFile text = TextFile::Create(RealFileSystem(), dir / "song.SLG");
-    BinaryFile midi = BinaryFile::Create(RealFileSystem(), dir / "song.MID");
-    WritePlainConductorTrack(run, text, midi);
-    text.Close();
-    midi.Close();
-  }
+  test::RecordingOutput output;
+  WritePlainConductorTrack(run, output.output());
   EXPECT_EQ(console.progress, "");
-  return {test::ReadFile(dir / "song.MID"), test::ReadFile(dir / "song.SLG")};
+  return {output.midi(), output.text()};
 }
 
 TEST(PlainConductorTrack, SongNameFourFourAndTempoAtTimeZero) {

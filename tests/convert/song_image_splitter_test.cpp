@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "convert/track_count.h"
 #include "io/vortan_error.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/recording_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -22,14 +27,14 @@ class SongImageSplitterTest : public ::testing::Test {
  protected:
   SongImageSplitterTest() : run_(RealFileSystem(), console_, dir_ / "song") {}
 
-  // Walks the image; afterwards the image must stand at its end.
+  // Walks the image, a scratch file of the run as the capture reader
+  // leaves it; afterwards the image must stand at its end.
   void Split(const std::string& image) {
-    test::WriteFile(dir_ / "song.$SG", image);
-    BinaryFile songImage =
-        BinaryFile::OpenForReading(RealFileSystem(), dir_ / "song.$SG");
-    BinaryFile data = BinaryFile::Create(RealFileSystem(), dir_ / "song.$MD");
-    TextFile text = TextFile::Create(RealFileSystem(), dir_ / "song.$SQ");
-    SplitSongImage(run_, songImage, text, data);
+    BinaryFile songImage = BinaryFile::Create(run_.scratch, dir_ / "song.$SG");
+    songImage.Write(image);
+    songImage.Seek(0);
+    test::RecordingOutput output;
+    SplitSongImage(run_, songImage, output.output());
     EXPECT_TRUE(songImage.AtEnd());
   }
 
@@ -43,8 +48,17 @@ class SongImageSplitterTest : public ::testing::Test {
     return 0;
   }
 
-  std::string Section(int p) const {
-    return dir_ / ("song.$S" + std::to_string(p));
+  // The scratch file of backing section p, if there is one.
+  std::optional<std::string> Section(int p) {
+    try {
+      BinaryFile file = BinaryFile::OpenForReading(
+          run_.scratch, dir_ / ("song.$S" + std::to_string(p)));
+      std::string bytes(static_cast<size_t>(file.Size()), '\0');
+      file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+      return bytes;
+    } catch (const IoError&) {
+      return std::nullopt;
+    }
   }
   std::vector<bool> Flags() const {
     return std::vector<bool>(run_.backingFlags.begin(),
@@ -67,8 +81,9 @@ TEST_F(SongImageSplitterTest, SectionIdModFiveGivesTheRecordedTrack) {
                                    Line(1) + Line(1));
   EXPECT_EQ(run_.trackCount, 8u);
   EXPECT_EQ(Flags(), (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(dir_.Files(),
-            (std::vector<std::string>{"song.$MD", "song.$SG", "song.$SQ"}));
+  EXPECT_TRUE(dir_.Files().empty());  // nothing of the run reaches the disk
+  EXPECT_EQ(run_.scratch.ListDirectory(dir_.path()),
+            std::vector<std::string>{"song.$SG"});
 }
 
 TEST_F(SongImageSplitterTest, CutsPresentSectionsAndGoesOnAfterTheLastOne) {
@@ -83,9 +98,9 @@ TEST_F(SongImageSplitterTest, CutsPresentSectionsAndGoesOnAfterTheLastOne) {
   EXPECT_EQ(Flags(), (std::vector<bool>{true, false, true}));
   EXPECT_EQ(console_.progress, Line(3));
   EXPECT_EQ(run_.trackCount, 2u);
-  EXPECT_EQ(test::ReadFile(Section(1)), HexBytes("11 F0 12"));
-  EXPECT_FALSE(test::FileExists(Section(2)));
-  EXPECT_EQ(test::ReadFile(Section(3)), HexBytes("31 32 33"));
+  EXPECT_EQ(Section(1), HexBytes("11 F0 12"));
+  EXPECT_FALSE(Section(2));
+  EXPECT_EQ(Section(3), HexBytes("31 32 33"));
   ASSERT_TRUE(run_.backingSections[0] && run_.backingSections[2]);
   EXPECT_FALSE(run_.backingSections[1]);
   EXPECT_EQ(run_.backingSections[0]->Position(), 0);
@@ -98,17 +113,17 @@ TEST_F(SongImageSplitterTest, OffsetUpToFE00IsPresentAndAnEmptySectionCounts) {
   image += HexBytes("AB F2");
   Split(image);
   EXPECT_EQ(Flags(), (std::vector<bool>{true, true, false}));
-  EXPECT_EQ(test::ReadFile(Section(1)), "");
-  EXPECT_EQ(test::ReadFile(Section(2)), HexBytes("AB"));
-  EXPECT_FALSE(test::FileExists(Section(3)));
+  EXPECT_EQ(Section(1), "");
+  EXPECT_EQ(Section(2), HexBytes("AB"));
+  EXPECT_FALSE(Section(3));
 }
 
 TEST_F(SongImageSplitterTest, WithoutSectionOneNothingIsCut) {
   Split(HexBytes("F0 04 FE 01 00 08 00 08  F0 00 F2  F2"));
   EXPECT_EQ(Flags(), (std::vector<bool>{false, true, true}));
   EXPECT_EQ(console_.progress, Line(1));  // the walk goes on after the offsets
-  EXPECT_FALSE(test::FileExists(Section(2)));
-  EXPECT_FALSE(test::FileExists(Section(3)));
+  EXPECT_FALSE(Section(2));
+  EXPECT_FALSE(Section(3));
 }
 
 TEST_F(SongImageSplitterTest, OnlyTheLastBackingHeaderLeavesSectionFiles) {
@@ -117,7 +132,7 @@ TEST_F(SongImageSplitterTest, OnlyTheLastBackingHeaderLeavesSectionFiles) {
       F0 04 FF FF 00 08 00 08  F2)"));
   EXPECT_EQ(Flags(), (std::vector<bool>{false, true, true}));
   for (int p = 1; p <= 3; ++p) {
-    EXPECT_FALSE(test::FileExists(Section(p))) << p;
+    EXPECT_FALSE(Section(p)) << p;
     EXPECT_FALSE(run_.backingSections[p - 1]) << p;
   }
 }

@@ -5,6 +5,7 @@
 #include "io/vortan_error.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/recording_output.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -27,15 +28,11 @@ class ConvertSongTrackTest : public ::testing::Test {
     run.songHeader = header;
     BinaryFile image = File("\xF0\x01" + HexBytes(hexStream) + "\xAA");
     image.Seek(2);
-    BinaryFile data = BinaryFile::Create(RealFileSystem(), dir_ / "song.$MD");
-    TextFile text = TextFile::Create(RealFileSystem(), dir_ / "song.$SQ");
-    ConvertSongTrack(run, k, image, text, data);
+    test::RecordingOutput output;
+    ConvertSongTrack(run, k, image, output.output());
     EXPECT_EQ(image.ReadByte(), 0xAA);
     progress_ = console.progress;
-    data.Close();
-    text.Close();
-    return {test::ReadFile(dir_ / "song.$MD"),
-            test::ReadFile(dir_ / "song.$SQ")};
+    return {output.midi(), output.text()};
   }
 
   std::string progress_;
@@ -89,9 +86,8 @@ TEST_F(ConvertSongTrackTest, ProgressLineStopsWhereAStreamCutShortFails) {
   test::RecordingConsole console;
   RunState run(RealFileSystem(), console, dir_ / "song");
   BinaryFile image = File(HexBytes("81 C5 3C"));
-  BinaryFile data = BinaryFile::Create(RealFileSystem(), dir_ / "song.$MD");
-  TextFile text = TextFile::Create(RealFileSystem(), dir_ / "song.$SQ");
-  EXPECT_THROW(ConvertSongTrack(run, 1, image, text, data), IoError);
+  test::RecordingOutput output;
+  EXPECT_THROW(ConvertSongTrack(run, 1, image, output.output()), IoError);
   EXPECT_EQ(console.progress, "Track2(CH 1) Convert[..Reading..");
 }
 

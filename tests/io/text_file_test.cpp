@@ -71,36 +71,20 @@ std::string CopiedLineByLine(const std::string& content, size_t maxLength) {
   return copy;
 }
 
-TEST(TextFile, CopyLinesToGivesWhatCopyingLineByLineGives) {
-  // Lines that are passed on whole next to lines that must be cut or get
-  // another line end, and line ends at the boundaries of the pieces the
-  // file is read in (16 KiB).
-  constexpr size_t kPiece = 16 * 1024;
-  std::string shortLines;
-  while (shortLines.size() < 3 * kPiece) shortLines += "       0   C4 x\r\n";
-  std::string upToPiece(kPiece - 1, 'p');
+TEST(TextFile, AppendLinesCutGivesWhatCopyingLineByLineGives) {
   const std::string contents[] = {
       "",
       "no line end",
       "a\r\nb\nc\rd\r\r\n\n\r\ne",
       std::string(255, 'x') + "\r\n" + std::string(256, 'y') + "\r\nz\r\n",
-      shortLines + std::string(300, 'l') + "\r\n" + shortLines,
-      upToPiece + "\r\nnext\r\n",                 // CR LF across the boundary
-      upToPiece + "\rnext\r\n",                   // CR at the end of the piece
-      upToPiece + "q\r\n" + shortLines,           // line end just after it
-      std::string(2 * kPiece + 7, 'w') + "\r\n",  // longer than a piece
+      std::string(300, 'l') + "\r",
+      "\r\r\n\n",
   };
-  test::TempDir dir;
   for (const std::string& content : contents) {
     for (size_t maxLength : {size_t{255}, size_t{3}}) {
-      test::WriteFile(dir / "in.txt", content);
-      TextFile in = TextFile::OpenForReading(RealFileSystem(), dir / "in.txt");
-      TextFile out = TextFile::Create(RealFileSystem(), dir / "out.txt");
-      out.Write("head ");
-      in.CopyLinesTo(out, maxLength);
-      out.Close();
-      EXPECT_EQ(test::ReadFile(dir / "out.txt"),
-                "head " + CopiedLineByLine(content, maxLength))
+      std::string out = "head ";
+      AppendLinesCut(content, maxLength, out);
+      EXPECT_EQ(out, "head " + CopiedLineByLine(content, maxLength))
           << content.size() << " bytes, lines cut to " << maxLength;
     }
   }

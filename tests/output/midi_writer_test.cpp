@@ -8,7 +8,7 @@
 
 #include "io/binary_file.h"
 #include "io/text_file.h"
-#include "output/file_headers.h"
+#include "output/slg_writer.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::test {
@@ -185,7 +185,8 @@ TEST_F(MidiWriterTest, ChunksFollowEachOtherAndHeaderCountsTracks) {
   {
     TextFile text = TextFile::Create(RealFileSystem(), dir_ / "t.slg");
     BinaryFile file = BinaryFile::Create(RealFileSystem(), dir_ / "t.mid");
-    WriteFileHeaders(text, file, 7);
+    WriteSlgHeader(text);
+    WriteMidiHeader(file, 7);
     WriteMidi(first, 0, file);
     EXPECT_EQ(file.Position(), 14 + 15);
     WriteMidi(second, 0, file);

@@ -21,6 +21,16 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The name the user knows: the result for the private temporary of a
+// result (".song.MID.<process>-<number>.tmp"), any other path as it is.
+std::string UserPath(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t name = slash == std::string::npos ? 0 : slash + 1;
+  if (path.compare(name, 1, ".") != 0 || !EndsWith(path, ".tmp")) return path;
+  size_t stamp = path.find_last_of('.', path.size() - 5);
+  return path.substr(0, name) + path.substr(name + 1, stamp - name - 1);
+}
+
 TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
   const Files files = SampleRunFiles();
   InMemoryFileSystem cleanFiles = FileSystemWith(files);
@@ -36,16 +46,21 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
     InMemoryFileSystem fs = FileSystemWith(files);
     FaultInjectingFileSystem faulty(fs);
     fault.InjectInto(faulty);
-    const FileSnapshot before = fs.Snapshot();
+    FileSnapshot before = fs.Snapshot();
     ConversionOutcome outcome = ConvertCatchingErrors(faulty, kSongBase, "");
     const FileSnapshot after = fs.Snapshot();
+    const std::string path = UserPath(fault.at.path);
+    if (fault.at.operation == FileOperation::kRename && path == "song.SLG") {
+      // The results land one after the other: when the last cannot be put
+      // in place, the first already is.
+      before["song.MID"] = cleanAfter.at("song.MID");
+    }
     for (const std::string& problem :
          ConversionProblems(outcome, before, after, kSongBase))
       ADD_FAILURE() << problem;
     ASSERT_TRUE(faulty.faultStruck()) << "the run took another course";
-    EXPECT_EQ(faulty.faultStruck()->path, fault.at.path);
+    EXPECT_EQ(UserPath(faulty.faultStruck()->path), path);
 
-    const std::string& path = fault.at.path;
     if (fault.probe || fault.atEnd) {
       EXPECT_EQ(outcome.result, ConversionResult::kConverted)
           << outcome.Describe();
@@ -132,44 +147,41 @@ TEST(ConversionFaults, RealFilesFailAsFilesInMemoryDo) {
   }
 }
 
-// A device whose writes all fail with "no space left".
-bool HaveFullDevice() {
-  struct stat device;
-  return stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode);
-}
-
-// The real program on a full disk and with a file in the way of a
-// temporary: the numbered report, the number as exit status, and the
-// capture, the libraries and the user's file unchanged.
-TEST(ConversionFaults, RealProgramReportsAFullDiskAndAFileItCannotCreate) {
-  if (!HaveFullDevice()) GTEST_SKIP() << "no /dev/full";
+// The real program on a full disk (a file size limit, with the signal that
+// would end the program ignored, so its writes fail as on a full disk) and
+// with a directory where a result belongs: the numbered report naming the
+// result, the number as exit status, and the folder exactly as it was, the
+// earlier results included.
+TEST(ConversionFaults, RealProgramOnAFullDiskOrBlockedLeavesTheFolderAsItWas) {
   struct Case {
-    std::string blocked;  // the run's file that cannot be written
-    bool fullDisk;        // a link to /dev/full, else a directory
+    const char* label;
+    const char* limit;    // shell commands run before the program
+    const char* blocked;  // a directory made in the way, or ""
     int status;
   };
   for (const Case& c :
-       {Case{"song.MID", true, 101}, Case{"song.SLG", true, 101},
-        Case{"song.$MD", true, 101}, Case{"song.$SG", false, 5},
-        Case{"song.$S2", false, 5}}) {
-    SCOPED_TRACE(c.blocked);
+       {Case{"full disk", "trap '' XFSZ; ulimit -f 1;", "", 101},
+        Case{"directory in the way", "", "song.MID", 5}}) {
+    SCOPED_TRACE(c.label);
     TempDir dir;
     Files files = SampleRunFiles();
-    files.erase("song.MID");
-    files.erase("song.SLG");
-    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
-    if (c.fullDisk) {
-      ASSERT_EQ(symlink("/dev/full", (dir / c.blocked).c_str()), 0);
-    } else {
+    if (*c.blocked) {
+      files.erase(c.blocked);
       ASSERT_EQ(mkdir((dir / c.blocked).c_str(), 0755), 0);
     }
-    ProgramResult run = RunProgram(VORTAN_PROGRAM, {kSongBase}, dir.path());
+    for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+    const std::vector<std::string> before = dir.Files();
+    ProgramResult run = RunProgram(
+        "/bin/sh",
+        {"-c", std::string(c.limit) + " exec \"$0\" song", VORTAN_PROGRAM},
+        dir.path());
     EXPECT_EQ(run.exitStatus, c.status) << run.Describe();
     EXPECT_EQ(run.err.rfind("Error " + std::to_string(c.status) + ": ", 0), 0u)
         << run.Describe();
-    EXPECT_NE(run.err.find(c.blocked), std::string::npos) << run.Describe();
+    EXPECT_NE(run.err.find("song.MID"), std::string::npos) << run.Describe();
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
         << run.Describe();
+    EXPECT_EQ(dir.Files(), before);
     for (const auto& [name, bytes] : files)
       EXPECT_EQ(ReadFile(dir / name), bytes) << name;
   }

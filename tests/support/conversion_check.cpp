@@ -11,8 +11,6 @@ namespace {
 
 const std::array<const char*, 7> kSections = {
     "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
-const std::array<const char*, 6> kTemporaries = {".$SG", ".$MD", ".$SQ",
-                                                 ".$S1", ".$S2", ".$S3"};
 
 std::vector<std::string> SplitLines(const std::string& text,
                                     std::string* unfinished) {
@@ -113,10 +111,8 @@ std::string OrderProblem(const std::vector<std::string>& lines) {
   return "";
 }
 
-bool IsResultOrTemporary(const std::string& path, const std::string& base) {
-  if (path == base + ".MID" || path == base + ".SLG") return true;
-  return std::any_of(kTemporaries.begin(), kTemporaries.end(),
-                     [&](const char* ext) { return path == base + ext; });
+bool IsResult(const std::string& path, const std::string& base) {
+  return path == base + ".MID" || path == base + ".SLG";
 }
 
 }  // namespace
@@ -171,14 +167,18 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
     problems.push_back(text + " [" + outcome.Describe() + "]");
   };
 
+  const bool converted = outcome.result == ConversionResult::kConverted;
   for (const auto& [path, content] : before) {
-    if (IsResultOrTemporary(path, baseName)) continue;
+    if (converted && IsResult(path, baseName)) continue;
     auto now = after.find(path);
     if (now == after.end())
       problem(path + " is gone");
     else if (now->second != content)
       problem(path + " was changed");
   }
+  for (const auto& [path, content] : after)
+    if (!before.count(path) && !(converted && IsResult(path, baseName)))
+      problem(path + " was left");
   for (const std::string& warning : outcome.warnings)
     if (warning.empty() || warning.find('\n') != std::string::npos)
       problem("warning is not one line: \"" + warning + "\"");
@@ -203,12 +203,7 @@ std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
     return problems;
   }
 
-  if (*outcome.result != ConversionResult::kConverted) {
-    if (after != before) problem("files changed without a conversion");
-    return problems;
-  }
-  for (const char* ext : kTemporaries)
-    if (after.count(baseName + ext)) problem(baseName + ext + " was left");
+  if (!converted) return problems;
   auto midi = after.find(baseName + ".MID");
   if (midi == after.end()) {
     problem("no .MID");

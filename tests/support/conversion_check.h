@@ -44,11 +44,10 @@ using FileSnapshot = std::map<std::string, std::string>;
 
 // What every run must satisfy, whatever its input: an error carries one of
 // the run's numbers and a one-line report ("Error N: ..." for a failed file
-// operation); the progress lines are the run's own; no file that existed
-// before is changed or gone except the results and temporaries of
-// baseName; a converted run leaves only valid results (a strict MIDI
-// reader accepts the .MID) and no temporaries; a capture that is missing
-// or not a song capture creates nothing. Returns the broken rules.
+// operation); the progress lines are the run's own; a run that does not
+// convert leaves every file as it was and no file of its own; a converted
+// run changes no file but its results, leaves valid results (a strict MIDI
+// reader accepts the .MID) and no other file. Returns the broken rules.
 std::vector<std::string> ConversionProblems(const ConversionOutcome& outcome,
                                             const FileSnapshot& before,
                                             const FileSnapshot& after,

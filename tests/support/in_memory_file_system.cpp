@@ -1,8 +1,8 @@
 #include "tests/support/in_memory_file_system.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "io/memory_file_system.h"
 #include "io/vortan_error.h"
 
 namespace vortan::test {
@@ -29,56 +29,6 @@ std::string ParentOf(const std::string& normalized) {
   size_t slash = normalized.find_last_of('/');
   return slash == std::string::npos ? "" : normalized.substr(0, slash);
 }
-
-class InMemoryFile : public FileHandle {
- public:
-  InMemoryFile(std::shared_ptr<std::string> data, std::string name,
-               bool writable)
-      : data_(std::move(data)), name_(std::move(name)), writable_(writable) {}
-
-  size_t Read(uint8_t* out, size_t size) override {
-    RequireOpen("cannot read");
-    if (position_ >= data_->size()) return 0;
-    size_t take = std::min(size, data_->size() - position_);
-    std::memcpy(out, data_->data() + position_, take);
-    position_ += take;
-    return take;
-  }
-
-  void Write(const uint8_t* in, size_t size) override {
-    RequireOpen("cannot write");
-    if (!writable_) throw IoError(kWriteFailure, "cannot write", name_);
-    if (data_->size() < position_ + size) data_->resize(position_ + size);
-    std::memcpy(data_->data() + position_, in, size);
-    position_ += size;
-  }
-
-  void Seek(int64_t position) override {
-    RequireOpen("cannot seek in");
-    if (position < 0) throw IoError(kReadFailure, "cannot seek in", name_);
-    position_ = static_cast<size_t>(position);
-  }
-
-  int64_t Size() override {
-    RequireOpen("cannot read the size of");
-    return static_cast<int64_t>(data_->size());
-  }
-
-  void Close() override {
-    RequireOpen("cannot close");
-    data_.reset();
-  }
-
- private:
-  void RequireOpen(const char* operation) const {
-    if (!data_) throw IoError(kReadFailure, operation, name_ + " (closed)");
-  }
-
-  std::shared_ptr<std::string> data_;
-  std::string name_;
-  bool writable_;
-  size_t position_ = 0;
-};
 
 }  // namespace
 
@@ -126,7 +76,7 @@ std::unique_ptr<FileHandle> InMemoryFileSystem::Open(const std::string& path,
   auto file = files_.find(name);
   if (mode == OpenMode::kRead) {
     if (file == files_.end()) throw IoError(kFileNotFound, what, path);
-    return std::make_unique<InMemoryFile>(file->second, path, false);
+    return std::make_unique<MemoryFile>(file->second, path, false);
   }
   if (file == files_.end()) {
     file = files_.emplace(name, std::make_shared<std::string>()).first;
@@ -135,7 +85,7 @@ std::unique_ptr<FileHandle> InMemoryFileSystem::Open(const std::string& path,
   } else {
     file->second->clear();
   }
-  return std::make_unique<InMemoryFile>(file->second, path, true);
+  return std::make_unique<MemoryFile>(file->second, path, true);
 }
 
 void InMemoryFileSystem::Remove(const std::string& path) {

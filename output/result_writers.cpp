@@ -1,0 +1,55 @@
+#include "output/result_writers.h"
+
+#include "output/midi_writer.h"
+#include "output/slg_writer.h"
+
+namespace vortan {
+namespace {
+
+class MidiTrackWriter : public TrackWriter {
+ public:
+  explicit MidiTrackWriter(int32_t startTime) : startTime_(startTime) {}
+
+  std::string extension() const override { return ".MID"; }
+  void AppendHeader(uint16_t trackCount, std::string& out) override {
+    AppendMidiHeader(trackCount, out);
+  }
+  void AppendTrack(const Track& track, int, std::string& out) override {
+    AppendMidiChunk(track, startTime_, out);
+  }
+
+ private:
+  int32_t startTime_;
+};
+
+// The tracks after the first reach the text form through a line buffer of
+// 255 characters, which cuts a longer line; the conductor track does not.
+class SlgTrackWriter : public TrackWriter {
+ public:
+  explicit SlgTrackWriter(int32_t startTime) : startTime_(startTime) {}
+
+  std::string extension() const override { return ".SLG"; }
+  void AppendHeader(uint16_t, std::string& out) override {
+    AppendSlgHeader(out);
+  }
+  void AppendTrack(const Track& track, int position,
+                   std::string& out) override {
+    AppendTrackText(track, startTime_, out,
+                    position == 0 ? kNoLineLimit : kMaxCopiedLine);
+  }
+
+ private:
+  static constexpr size_t kMaxCopiedLine = 255;
+  int32_t startTime_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<TrackWriter>> ResultWriters(int32_t startTime) {
+  std::vector<std::unique_ptr<TrackWriter>> writers;
+  writers.push_back(std::make_unique<MidiTrackWriter>(startTime));
+  writers.push_back(std::make_unique<SlgTrackWriter>(startTime));
+  return writers;
+}
+
+}  // namespace vortan

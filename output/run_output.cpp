@@ -1,0 +1,59 @@
+#include "output/run_output.h"
+
+#include <stdexcept>
+
+namespace vortan {
+
+RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
+                     std::vector<std::unique_ptr<TrackWriter>> writers)
+    : fs_(fs), outputBase_(std::move(outputBase)) {
+  for (std::unique_ptr<TrackWriter>& writer : writers)
+    results_.push_back(Result{std::move(writer), {}, std::nullopt});
+}
+
+void RunOutput::AddTrack(const Track& track) { Add(track, ++tracksAdded_); }
+
+void RunOutput::StartResults(uint16_t trackCount) {
+  if (trackCount_ >= 0) throw std::logic_error("the results are started");
+  trackCount_ = trackCount;
+  for (Result& result : results_)
+    result.file.emplace(fs_, outputBase_ + result.writer->extension());
+  for (Result& result : results_) {
+    piece_.clear();
+    result.writer->AppendHeader(trackCount, piece_);
+    result.file->file().Write(piece_);
+  }
+}
+
+void RunOutput::AddConductorTrack(const Track& track) {
+  if (trackCount_ < 0 || conductorWritten_)
+    throw std::logic_error("the conductor track comes once, after the headers");
+  conductorWritten_ = true;
+  Add(track, 0);
+  for (Result& result : results_) {
+    result.file->file().Write(result.waiting);
+    std::string().swap(result.waiting);
+  }
+}
+
+void RunOutput::Commit() {
+  if (!conductorWritten_ || tracksAdded_ + 1 != trackCount_)
+    throw std::logic_error("the results do not hold the tracks announced");
+  std::vector<StagedFile*> files;
+  for (Result& result : results_) files.push_back(&*result.file);
+  CommitAll(files);
+}
+
+void RunOutput::Add(const Track& track, int position) {
+  for (Result& result : results_) {
+    if (!conductorWritten_) {
+      result.writer->AppendTrack(track, position, result.waiting);
+      continue;
+    }
+    piece_.clear();
+    result.writer->AppendTrack(track, position, piece_);
+    result.file->file().Write(piece_);
+  }
+}
+
+}  // namespace vortan

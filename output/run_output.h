@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/file_system.h"
+#include "io/staged_file.h"
+#include "output/track_writer.h"
+#include "track/track.h"
+
+namespace vortan {
+
+// The results of one run, outputBase + each writer's extension, and all
+// they need on the way. Stages hand it their finished tracks; the results
+// hold the header, the conductor track, then the other tracks in the order
+// they were added, whatever the order in which they arrive: tracks added
+// before the conductor track wait in memory, encoded. The results are
+// written under private temporary names beside their final paths and
+// replace the final files only in Commit(); a RunOutput that goes without
+// Commit() leaves nothing behind.
+class RunOutput {
+ public:
+  RunOutput(FileSystem& fs, std::string outputBase,
+            std::vector<std::unique_ptr<TrackWriter>> writers);
+
+  // A track that follows the conductor track in the results.
+  void AddTrack(const Track& track);
+  // Creates the results and writes their headers for trackCount tracks;
+  // once, before the conductor track. Throws IoError naming the result
+  // when one cannot be created.
+  void StartResults(uint16_t trackCount);
+  // The first track of the results, after StartResults().
+  void AddConductorTrack(const Track& track);
+  // Writes out every result, then puts them all in place; when one cannot
+  // be written (a full disk) none replaces its final file.
+  void Commit();
+
+ private:
+  struct Result {
+    std::unique_ptr<TrackWriter> writer;
+    std::string waiting;  // tracks encoded ahead of the conductor track
+    std::optional<StagedFile> file;
+  };
+
+  void Add(const Track& track, int position);
+
+  FileSystem& fs_;
+  std::string outputBase_;
+  std::vector<Result> results_;
+  std::string piece_;  // one track of one result on its way to the file
+  int trackCount_ = -1;
+  int tracksAdded_ = 0;  // after the conductor track
+  bool conductorWritten_ = false;
+};
+
+}  // namespace vortan

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "track/track.h"
+
+namespace vortan {
+
+// One output format of a run. Its result is a header followed by one piece
+// per track in file order; the run's output asks for the header once, when
+// the track count is final, and for each track once, as the track is
+// finished, and places the pieces itself.
+class TrackWriter {
+ public:
+  virtual ~TrackWriter() = default;
+
+  // The result's extension, e.g. ".MID".
+  virtual std::string extension() const = 0;
+  // Appends the start of a result that holds trackCount tracks.
+  virtual void AppendHeader(uint16_t trackCount, std::string& out) = 0;
+  // Appends the piece of one finished (flattened) track. position is the
+  // track's place in the result: 0 for the first track, the conductor.
+  virtual void AppendTrack(const Track& track, int position,
+                           std::string& out) = 0;
+};
+
+}  // namespace vortan
