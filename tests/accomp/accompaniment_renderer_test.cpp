@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "convert/song_track_decoder.h"
 #include "io/vortan_error.h"
+#include "output/slg_writer.h"
 #include "tests/accomp/accomp_fixture.h"
 #include "tests/support/hex_text.h"
 
@@ -209,6 +214,176 @@ TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
       EXPECT_EQ(error.file(), "Normal.$LB");
     }
     EXPECT_EQ(console.progress, ".");
+  }
+}
+
+// The SLG block of one output track ("@Mtrk  6" up to the empty line after
+// its "@END").
+std::string TrackBlock(const std::string& slg, int track) {
+  size_t begin = slg.find("@Mtrk  " + std::to_string(track));
+  size_t end = slg.find("@END\r\n\r\n", begin);
+  if (begin == std::string::npos || end == std::string::npos) return "";
+  return slg.substr(begin, end + 8 - begin);
+}
+
+// Track 6 as it comes out of a pattern with program 10 for part 1: its
+// set-up lines, the program change, the given event lines and the end.
+std::string Track6Block(std::initializer_list<const char*> events) {
+  return Lines({
+             "@Mtrk  6",
+             "       0 @CH          5",
+             "       0 CONT         7       100",
+             "       0 CONT        10        64",
+             "       0 PROG        10",
+         }) +
+         Lines(events) + Lines({"@END", ""});
+}
+
+// Normal pattern 0 in 4/4 with part 1 only (program 10).
+void PutPartOnePattern(AccompFixture& fixture, const std::string& part,
+                       uint8_t lastBarIndex = 0) {
+  LibraryPattern pattern = Pattern(0, 4, 4, lastBarIndex);
+  pattern.parts = {part, std::nullopt, std::nullopt, std::nullopt};
+  pattern.programs = {10, 0, 0, 0};
+  fixture.PutLibrary("Normal", {pattern});
+}
+
+TEST_F(AccompanimentRendererTest, EachPartHasItsTrackChannelAndMapping) {
+  // The same note in every part, played on F with chord type "---": the
+  // chord parts move it up to F4, the bass part down to F3, the drum part
+  // leaves it.
+  LibraryPattern pattern = Pattern(0, 4, 4, 0);
+  std::string note = HexBytes("C5 3C 64 F2");
+  pattern.parts = {note, note, note, note};
+  pattern.programs = {1, 2, 3, 4};
+  PutLibrary("Normal", {pattern});
+  auto [slg, midi] = Render("", "D5 19");
+  struct Part {
+    int track;
+    const char* channel;
+    const char* volume;
+    const char* pan;
+    const char* program;
+    const char* note;
+  };
+  for (const Part& p : {Part{6, "5", "100", "64", "1", "F4"},
+                        Part{7, "6", "101", "0", "2", "F4"},
+                        Part{8, "7", "102", "120", "3", "F3"},
+                        Part{9, "10", "127", "127", "4", "C4"}}) {
+    SCOPED_TRACE(p.track);
+    char lines[6][40];
+    std::snprintf(lines[0], 40, "@Mtrk  %d", p.track);
+    std::snprintf(lines[1], 40, "       0 @CH   %8s", p.channel);
+    std::snprintf(lines[2], 40, "       0 CONT         7 %9s", p.volume);
+    std::snprintf(lines[3], 40, "       0 CONT        10 %9s", p.pan);
+    std::snprintf(lines[4], 40, "       0 PROG %9s", p.program);
+    std::snprintf(lines[5], 40, "       0 %4s       100         5", p.note);
+    EXPECT_EQ(TrackBlock(slg, p.track),
+              Lines({lines[0], lines[1], lines[2], lines[3], lines[4], lines[5],
+                     "@END", ""}));
+  }
+}
+
+// Part 1 of a two-bar pattern with events just before, at and after the
+// end of each bar.
+const char kBoundaryPart[] = R"(
+    D6 10 3C 64   # C4 at 0 for 784 ticks, past both bars
+    A2 7F         # 383
+    FB 07 50      # volume 80, just inside one bar
+    81            # 384: the second bar
+    FB 0A 20  C5 3E 64  FE 00 40
+    A2 7F         # 767
+    FC 09         # program 9, just inside two bars
+    81            # 768: past the pattern
+    C5 40 64  FB 07 10
+    F2)";
+
+TEST_F(AccompanimentRendererTest, EachPlayIsCutAtItsLength) {
+  PutPartOnePattern(*this, HexBytes(kBoundaryPart), 1);
+  // Three measures: a play of two bars (768 ticks), then one of one bar.
+  auto [slg, midi] = Render("C0 02");
+  EXPECT_EQ(TrackBlock(slg, 6), Track6Block({
+                                    "       0   C4       100       768",
+                                    "     383 CONT         7        80",
+                                    "     384 CONT        10        32",
+                                    "     384   D4       100         5",
+                                    "     384    ~         0",
+                                    "     767 PROG         9",
+                                    "     768   C4       100       384",
+                                    "    1151 CONT         7        80",
+                                }));
+
+  // The same as a copy of the decoded part cut at the play's length.
+  Track expected;
+  expected.AddTrackNumber(0, 6);
+  expected.AddChannel(0, 5);
+  expected.AddControl(0, 7, 100);
+  expected.AddControl(0, 10, 64);
+  expected.AddProgram(0, 10);
+  fs.Put("part", HexBytes(kBoundaryPart));
+  BinaryFile partFile = BinaryFile::OpenForReading(fs, "part");
+  Track part;
+  DecodeTrackData(partFile, 0, part);
+  int32_t delta = 0;
+  for (int32_t length : {768, 384}) {
+    std::unique_ptr<Track> play = part.Copy();
+    play->TruncateAt(length);
+    expected.AppendAt(delta, std::move(play));
+    delta = length;
+  }
+  RecordingConsole quiet;
+  expected.Flatten(quiet);
+  auto [expectedSlg, unused] = Written(
+      [&](TextFile& text, BinaryFile&) { WriteText(expected, 0, text); });
+  EXPECT_EQ(TrackBlock(slg, 6), expectedSlg);
+}
+
+TEST_F(AccompanimentRendererTest, PartsKeepProgramChangesAndSkipUnknownCodes) {
+  // An end byte as the value of a program or control change does not end
+  // the part.
+  PutPartOnePattern(*this, HexBytes(R"(FC 05
+                                       F0 F1 F3 F4 F5 F6 F7 F8 F9 FA FD FF
+                                       84 C5 3C 64  FC F2  FB 07 F2  C5 3E 64
+                                       F2)"));
+  auto [slg, midi] = Render("");
+  EXPECT_EQ(TrackBlock(slg, 6), Track6Block({
+                                    "       0 PROG         5",
+                                    "       4   C4       100         5",
+                                    "       4 PROG       114",
+                                    "       4 CONT         7       114",
+                                    "       4   D4       100         5",
+                                }));
+}
+
+TEST_F(AccompanimentRendererTest, PartEndingWithItsCodesIsNotRefused) {
+  // A part ends at its end byte whatever codes it holds, even when more
+  // than a megabyte of bytes without an end byte follows it in the file
+  // (a part that ran on into them would be refused as a part without an
+  // end).
+  const std::string noEnd((1 << 20) + 100, '\0');
+  for (const char* part : {"F0 F2", "F1 F2", "F3 F2", "F4 F2", "F5 F2", "F6 F2",
+                           "F7 F2", "F8 F2", "F9 F2", "FA F2", "FD F2", "FF F2",
+                           "FC F2 F2", "FB 07 F2 F2", "FE 00 40 F2"}) {
+    SCOPED_TRACE(part);
+    PutPartOnePattern(*this, HexBytes(part) + noEnd);
+    EXPECT_NO_THROW(Render(""));
+  }
+}
+
+TEST_F(AccompanimentRendererTest, PartCutShortInsideAnEventIsAReadFailure) {
+  // The part is the last data of the file and ends inside an event; an end
+  // byte read as a value does not end it.
+  for (const char* part : {"FB 07", "FB 07 F2", "FB", "FC", "FE 12", "FE F2",
+                           "C5 3C 64 FB 07", "84 FC"}) {
+    SCOPED_TRACE(part);
+    PutPartOnePattern(*this, HexBytes(part));
+    try {
+      Render("");
+      ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.number(), kReadFailure);
+      EXPECT_EQ(error.file(), "Normal.$LB");
+    }
   }
 }
 

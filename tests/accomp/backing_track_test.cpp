@@ -181,6 +181,34 @@ TEST_F(BackingTrackTest, WithoutTempoStreamOnlyTheFirstBeatHasATempo) {
                 i == 1 && slot == 1 ? 120 : 255);
 }
 
+TEST_F(BackingTrackTest, SongOfExactly999MeasuresIsKeptWhole) {
+  struct Case {
+    const char* what;
+    const char* structure;
+    uint8_t endingLastBar;
+    size_t warnings;
+    uint8_t patternAt999;
+  };
+  const Case cases[] = {
+      // An advance of 998 reaches measure 999; its events are still read.
+      {"advances to measure 999", "C7 66 F4 05", 0, 0, 5},
+      {"one measure more", "C7 66 F4 05 C0 01 F4 06", 0, 1, 5},
+      // An Ending at measure 990 whose pattern spans 10 or 11 bars.
+      {"Ending up to measure 999", "C7 5D F3 05", 9, 0, 255},
+      {"Ending up to measure 1000", "C7 5D F3 05", 10, 1, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console.warnings.clear();
+    PutLibrary("Ending", {Pattern(0, 4, 4, c.endingLastBar)});
+    BackingTrack track = Decode(c.structure);
+    EXPECT_EQ(track.count, 999);
+    EXPECT_EQ(console.warnings.size(), c.warnings);
+    EXPECT_EQ(track.Measure(999).pattern, c.patternAt999);
+    EXPECT_FALSE(fs.Exists("song.$S1"));
+  }
+}
+
 TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
   {
     SCOPED_TRACE("more than 999 measures; later events are not read");

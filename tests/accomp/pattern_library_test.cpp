@@ -63,6 +63,26 @@ TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
   EXPECT_FALSE(library.ReadHeader(7, 0));
 }
 
+TEST_F(PatternLibraryTest, PatternNumber100IsInNoIndex) {
+  // Entry 99 of Normal is the last one; what follows it in memory belongs
+  // to another section and must not be found as Normal 100.
+  PutLibrary("Normal", {Pattern(99, 3, 4, 2)});
+  PutLibrary("Vari", {Pattern(0, 6, 8, 1)});
+  PutLibrary("User", {Pattern(99, 5, 4, 0)});
+  PatternLibrary library = OpenPatternLibraries(run);
+  EXPECT_TRUE(library.HasPattern(kNormal, 99));
+  EXPECT_EQ(library.ReadHeader(kNormal, 99)->numerator, 3);
+  EXPECT_TRUE(library.HasPattern(kVari, 0));
+  EXPECT_TRUE(library.HasPattern(kUser, 99));
+  for (uint8_t section : {kIntro, kNormal, kUser}) {
+    SCOPED_TRACE(SectionName(section));
+    EXPECT_FALSE(library.HasPattern(section, 100));
+    EXPECT_EQ(library.Entry(section, 100).recordLength, 0);
+    EXPECT_FALSE(library.ReadHeader(section, 100));
+    EXPECT_EQ(library.ReadName(section, 100), "");
+  }
+}
+
 TEST_F(PatternLibraryTest,
        HeaderWithZeroNumeratorOrDenominatorReadsAsFourFour) {
   LibraryPattern zeroNumerator;

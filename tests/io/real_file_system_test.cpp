@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <memory>
+#include <string>
 
 #include "io/binary_file.h"
 #include "io/file_system.h"
@@ -79,6 +84,111 @@ TEST(RealFileSystem, RenameReplacesTheTargetAndReportsFailures) {
     EXPECT_EQ(ErrorNumberOf([&] { fs.Rename(c.from, c.to); }), c.number);
   }
   EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "new bytes");
+}
+
+TEST(RealFileSystem, PathsThatCannotNameAFileArePathNotFound) {
+  test::TempDir dir;
+  test::WriteFile(dir / "plain", "a file, not a folder");
+  const std::string longName(300, 'n');  // more than a name may hold
+  struct Case {
+    const char* label;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a file used as a folder", dir / "plain/SONG.EX"},
+      {"a name too long", dir / longName},
+      {"a path too long", dir.path() + std::string(3000, '/') + "x" +
+                              std::string(2000, '/') + "SONG.EX"},
+  };
+  FileSystem& fs = RealFileSystem();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ErrorNumberOf([&] { fs.Open(c.path, OpenMode::kRead); }),
+              kPathNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { fs.Open(c.path, OpenMode::kCreate); }),
+              kPathNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { fs.Remove(c.path); }), kPathNotFound);
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { fs.Remove(dir / "missing"); }), kFileNotFound);
+  EXPECT_EQ(test::ReadFile(dir / "plain"), "a file, not a folder");
+}
+
+// Lowers the soft limit on open files to the descriptors in use, so that
+// the next open fails; the old limit comes back when the object goes.
+class NoFreeFileDescriptor {
+ public:
+  NoFreeFileDescriptor() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowestFree);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ok_ = lowestFree >= 0 && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  }
+  ~NoFreeFileDescriptor() { setrlimit(RLIMIT_NOFILE, &saved_); }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  bool ok_ = false;
+};
+
+TEST(RealFileSystem, TooManyOpenFilesIsErrorFour) {
+  test::TempDir dir;
+  test::WriteFile(dir / "SONG.EX", "capture");
+  FileSystem& fs = RealFileSystem();
+  int reading = 0;
+  int creating = 0;
+  {
+    NoFreeFileDescriptor limit;
+    ASSERT_TRUE(limit.ok());
+    reading = ErrorNumberOf([&] { fs.Open(dir / "SONG.EX", OpenMode::kRead); });
+    creating =
+        ErrorNumberOf([&] { fs.Open(dir / "SONG.MID", OpenMode::kCreate); });
+  }
+  EXPECT_EQ(reading, kTooManyOpenFiles);
+  EXPECT_EQ(creating, kTooManyOpenFiles);
+  EXPECT_FALSE(test::FileExists(dir / "SONG.MID"));
+  // With the limit back, the same files open.
+  EXPECT_EQ(ErrorNumberOf([&] { fs.Open(dir / "SONG.EX", OpenMode::kRead); }),
+            0);
+}
+
+// A process's own memory file opens as a regular file, but reading its
+// first bytes (an address that is never mapped) fails.
+TEST(RealFileSystem, ReadThatTheSystemRefusesIsErrorHundred) {
+  const std::string path = "/proc/self/mem";
+  std::unique_ptr<FileHandle> handle;
+  try {
+    handle = RealFileSystem().Open(path, OpenMode::kRead);
+  } catch (const IoError& error) {
+    GTEST_SKIP() << "cannot open " << path << ": " << error.what();
+  }
+  uint8_t byte = 0;
+  EXPECT_EQ(ErrorNumberOf([&] { handle->Read(&byte, 1); }), kReadFailure);
+
+  BinaryFile file = BinaryFile::OpenForReading(RealFileSystem(), path);
+  try {
+    file.ReadByte();
+    FAIL() << "the read did not fail";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.number(), kReadFailure);
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos)
+        << error.what();
+  }
+}
+
+// A namespace file opens as a regular file that cannot be positioned.
+TEST(RealFileSystem, SeekThatTheSystemRefusesIsErrorHundred) {
+  const std::string path = "/proc/self/ns/net";
+  std::unique_ptr<FileHandle> handle;
+  try {
+    handle = RealFileSystem().Open(path, OpenMode::kRead);
+  } catch (const IoError& error) {
+    GTEST_SKIP() << "cannot open " << path << ": " << error.what();
+  }
+  EXPECT_EQ(ErrorNumberOf([&] { handle->Seek(10); }), kReadFailure);
+  EXPECT_EQ(ErrorNumberOf([&] { handle->Seek(-1); }), kReadFailure);
 }
 
 }  // namespace

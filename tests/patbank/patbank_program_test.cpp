@@ -116,6 +116,12 @@ std::vector<DumpCase> DumpCases() {
                    SmallRecord() + SmallRecord()),
        "120"});
   cases.push_back(
+      {"PatternNumber100IsSkippedAndEndsThePatternBefore",
+       SmallPattern(99) + SmallPattern(100) + SmallPattern(0) + "\xF8",
+       LibraryFile({{0, 600 + kSmall, kSmall}, {99, 600, kSmall}},
+                   SmallRecord() + SmallRecord()),
+       "100"});
+  cases.push_back(
       {"TimeSignatureCodes",
        SmallPattern(1, 0x18) + SmallPattern(2, 0x7D) + "\xF8",
        LibraryFile({{1, 600, kSmall}, {2, 600 + kSmall, kSmall}},
