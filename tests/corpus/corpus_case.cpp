@@ -43,9 +43,13 @@ void ApplyLine(CorpusCase& c, const std::string& line) {
   } else if (key == "status") {
     c.status = std::stoi(rest);
   } else if (key == "stdout" || key == "stderr") {
-    bool any = rest == "*";
-    (key == "stdout" ? c.anyStdout : c.anyStderr) |= any;
-    if (!any) (key == "stdout" ? c.stdoutLines : c.stderrLines).push_back(rest);
+    StreamExpectation& stream = key == "stdout" ? c.out : c.err;
+    if (rest == "*")
+      stream.any = true;
+    else
+      stream.lines.push_back(rest);
+  } else if (key == "stdout-cut" || key == "stderr-cut") {
+    (key == "stdout-cut" ? c.out : c.err).cut = rest;
   } else if (key == "files") {
     std::vector<std::string> names = Words(rest);
     c.files.insert(c.files.end(), names.begin(), names.end());
@@ -110,15 +114,17 @@ std::map<std::string, std::string> FolderFiles(const std::string& dir) {
   return files;
 }
 
-bool LinesMatch(const std::string& text,
-                const std::vector<std::string>& expected) {
-  if (!text.empty() && text.back() != '\n') return false;
+bool StreamMatches(const std::string& text, const StreamExpectation& expected) {
+  if (expected.any) return true;
+  if (!EndsWith(text, expected.cut)) return false;
+  std::string whole = text.substr(0, text.size() - expected.cut.size());
+  if (!whole.empty() && whole.back() != '\n') return false;
   std::vector<std::string> lines;
-  std::istringstream in(text);
+  std::istringstream in(whole);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.size() != expected.size()) return false;
+  if (lines.size() != expected.lines.size()) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& want = expected[i];
+    const std::string& want = expected.lines[i];
     bool match = want.rfind("~ ", 0) == 0
                      ? std::regex_match(lines[i], std::regex(want.substr(2)))
                      : lines[i] == want;

@@ -17,6 +17,8 @@ namespace vortan::test {
 //   stdout LINE           one line of standard output; all of them, in
 //   stderr LINE           order, make up the stream (none: it stays empty)
 //   stdout ~ REGEX        a line that matches REGEX as a whole
+//   stdout-cut TEXT       the stream's last line, left without a line end
+//                         (also stderr-cut)
 //   stdout *              anything at all on that stream
 //   files NAME...         exactly the files in the folder after the run
 //   generate NAME RECIPE  an input too large to commit, built by the test
@@ -27,16 +29,21 @@ namespace vortan::test {
 // there after the run must be unchanged, unless "after" holds the bytes it
 // must have now. "after" also holds the results the run must leave, byte
 // for byte ("NAME.hex" again for binary ones).
+// What one output stream must hold.
+struct StreamExpectation {
+  std::vector<std::string> lines;  // text, or "~ REGEX"
+  std::string cut;                 // the last line, without a line end
+  bool any = false;
+};
+
 struct CorpusCase {
   std::string name;    // the folder's name
   std::string folder;  // its path
   std::string program;
   std::vector<std::string> args;
   int status = -1;
-  std::vector<std::string> stdoutLines;
-  std::vector<std::string> stderrLines;
-  bool anyStdout = false;
-  bool anyStderr = false;
+  StreamExpectation out;                         // standard output
+  StreamExpectation err;                         // standard error
   std::vector<std::string> files;                // sorted
   std::map<std::string, std::string> generated;  // file name -> recipe
 };
@@ -52,10 +59,8 @@ std::vector<CorpusCase> ReadCorpus(const std::string& dir);
 // out "expected" and sub-folders.
 std::map<std::string, std::string> FolderFiles(const std::string& dir);
 
-// Whether text, split at line ends, is made of lines that each equal or
-// (for "~ REGEX") match the expected one; text must end with a line end
-// unless it is empty.
-bool LinesMatch(const std::string& text,
-                const std::vector<std::string>& expected);
+// Whether text holds what is expected: the expected lines, each equal to
+// its text or (for "~ REGEX") matching it, then the cut line.
+bool StreamMatches(const std::string& text, const StreamExpectation& expected);
 
 }  // namespace vortan::test

@@ -22,13 +22,13 @@ std::string ProgramPath(const std::string& program) {
   return program;  // the run then fails with status 127
 }
 
-void ExpectLines(const char* stream, const std::string& text,
-                 const std::vector<std::string>& expected) {
+void ExpectStream(const char* name, const std::string& text,
+                  const StreamExpectation& expected) {
   std::string lines;
-  for (const std::string& line : expected) lines += line + "\n";
-  EXPECT_TRUE(LinesMatch(text, expected)) << stream << ":\n"
-                                          << text << "expected:\n"
-                                          << lines;
+  for (const std::string& line : expected.lines) lines += line + "\n";
+  EXPECT_TRUE(StreamMatches(text, expected)) << name << ":\n"
+                                             << text << "\nexpected:\n"
+                                             << lines << expected.cut;
 }
 
 class Corpus : public testing::TestWithParam<CorpusCase> {};
@@ -44,8 +44,8 @@ TEST_P(Corpus, GivesTheExpectedOutcome) {
   ProgramResult run = RunProgram(ProgramPath(c.program), c.args, dir.path());
 
   EXPECT_EQ(run.exitStatus, c.status) << run.Describe();
-  if (!c.anyStdout) ExpectLines("stdout", run.out, c.stdoutLines);
-  if (!c.anyStderr) ExpectLines("stderr", run.err, c.stderrLines);
+  ExpectStream("stdout", run.out, c.out);
+  ExpectStream("stderr", run.err, c.err);
   EXPECT_EQ(dir.Files(), c.files);
 
   // Every file left holds its bytes in "after", else its bytes as an

@@ -139,6 +139,13 @@ TEST(RealFileSystem, TooManyOpenFilesIsErrorFour) {
   FileSystem& fs = RealFileSystem();
   int reading = 0;
   int creating = 0;
+  // The same errors once with descriptors to spare: the undefined-behaviour
+  // sanitizer checks an error object's type the first time it meets it and
+  // needs a descriptor for that.
+  ASSERT_EQ(ErrorNumberOf([&] { fs.Open(dir / "none", OpenMode::kRead); }),
+            kFileNotFound);
+  ASSERT_EQ(ErrorNumberOf([&] { fs.Open(dir / "no/x", OpenMode::kCreate); }),
+            kPathNotFound);
   {
     NoFreeFileDescriptor limit;
     ASSERT_TRUE(limit.ok());
