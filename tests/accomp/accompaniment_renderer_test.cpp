@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "convert/song_track_decoder.h"
 #include "io/vortan_error.h"
 #include "output/slg_writer.h"
 #include "tests/accomp/accomp_fixture.h"
 #include "tests/support/hex_text.h"
+#include "track/track_data_decoder.h"
 
 namespace vortan::test {
 namespace {
