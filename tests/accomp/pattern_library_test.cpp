@@ -69,7 +69,8 @@ TEST_F(PatternLibraryTest, PatternNumber100IsInNoIndex) {
   PutLibrary("Normal", {Pattern(99, 3, 4, 2)});
   PutLibrary("Vari", {Pattern(0, 6, 8, 1)});
   PutLibrary("User", {Pattern(99, 5, 4, 0)});
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   EXPECT_TRUE(library.HasPattern(kNormal, 99));
   EXPECT_EQ(library.ReadHeader(kNormal, 99)->numerator, 3);
   EXPECT_TRUE(library.HasPattern(kVari, 0));
