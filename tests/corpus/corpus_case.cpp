@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -114,6 +113,29 @@ std::map<std::string, std::string> FolderFiles(const std::string& dir) {
   return files;
 }
 
+// Whether text matches pattern as a whole, where "*" stands for any run of
+// characters.
+bool WildcardMatch(const std::string& text, const std::string& pattern) {
+  size_t t = 0, p = 0;
+  size_t starAt = std::string::npos, resumeAt = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      resumeAt = t;
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++p;
+      ++t;
+    } else if (starAt != std::string::npos) {
+      p = starAt + 1;
+      t = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 bool StreamMatches(const std::string& text, const StreamExpectation& expected) {
   if (expected.any) return true;
   if (!EndsWith(text, expected.cut)) return false;
@@ -126,7 +148,7 @@ bool StreamMatches(const std::string& text, const StreamExpectation& expected) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& want = expected.lines[i];
     bool match = want.rfind("~ ", 0) == 0
-                     ? std::regex_match(lines[i], std::regex(want.substr(2)))
+                     ? WildcardMatch(lines[i], want.substr(2))
                      : lines[i] == want;
     if (!match) return false;
   }

@@ -16,7 +16,8 @@ namespace vortan::test {
 //   status N              the exit status
 //   stdout LINE           one line of standard output; all of them, in
 //   stderr LINE           order, make up the stream (none: it stays empty)
-//   stdout ~ REGEX        a line that matches REGEX as a whole
+//   stdout ~ PATTERN      a line that matches PATTERN as a whole, where "*"
+//                         stands for any run of characters
 //   stdout-cut TEXT       the stream's last line, left without a line end
 //                         (also stderr-cut)
 //   stdout *              anything at all on that stream
@@ -31,7 +32,7 @@ namespace vortan::test {
 // for byte ("NAME.hex" again for binary ones).
 // What one output stream must hold.
 struct StreamExpectation {
-  std::vector<std::string> lines;  // text, or "~ REGEX"
+  std::vector<std::string> lines;  // text, or "~ PATTERN"
   std::string cut;                 // the last line, without a line end
   bool any = false;
 };
@@ -60,7 +61,7 @@ std::vector<CorpusCase> ReadCorpus(const std::string& dir);
 std::map<std::string, std::string> FolderFiles(const std::string& dir);
 
 // Whether text holds what is expected: the expected lines, each equal to
-// its text or (for "~ REGEX") matching it, then the cut line.
+// its text or (for "~ PATTERN") matching it, then the cut line.
 bool StreamMatches(const std::string& text, const StreamExpectation& expected);
 
 }  // namespace vortan::test
