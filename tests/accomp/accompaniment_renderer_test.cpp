@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "io/vortan_error.h"
-#include "output/slg_writer.h"
 #include "tests/accomp/accomp_fixture.h"
 #include "tests/support/hex_text.h"
 #include "track/track_data_decoder.h"
@@ -333,9 +332,11 @@ TEST_F(AccompanimentRendererTest, EachPlayIsCutAtItsLength) {
   }
   RecordingConsole quiet;
   expected.Flatten(quiet);
-  auto [expectedSlg, unused] = Written(
-      [&](TextFile& text, BinaryFile&) { WriteText(expected, 0, text); });
+  auto [expectedSlg, expectedMidi] =
+      Written([&](RunOutput& output) { output.AddTrack(expected); });
   EXPECT_EQ(TrackBlock(slg, 6), expectedSlg);
+  EXPECT_EQ(HexDump(midi.substr(0, expectedMidi.size())),
+            HexDump(expectedMidi));
 }
 
 TEST_F(AccompanimentRendererTest, PartsKeepProgramChangesAndSkipUnknownCodes) {

@@ -14,7 +14,8 @@ std::string GenerateInput(const std::string& recipe) {
   in >> kind >> count;
   if (kind == "song-with-tracks" && count >= 0) {
     SongCapture song;
-    for (long i = 0; i < count; ++i) song.image += "\xF0\x00\xF2";
+    const std::string emptyTrack("\xF0\x00\xF2", 3);
+    for (long i = 0; i < count; ++i) song.image += emptyTrack;
     return song.Bytes();
   }
   throw std::runtime_error("unknown input recipe: " + recipe);
