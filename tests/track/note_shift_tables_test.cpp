@@ -83,6 +83,7 @@ struct TableCase {
 // Each cell as the shift of a note of that pitch class, for every root: the
 // note moves by the cell plus the root, an octave lower from firstRootDown
 // on. Notes 60-71 (kind 1) and 48-59 (kind 2) stay in range for every cell.
+// The chord parts ignore an on-bass note.
 TEST(NoteShiftTables, EveryCellForEveryRoot) {
   for (const TableCase& c :
        {TableCase{1, kChordPartTable, 8}, TableCase{2, kBassPartTable, 4}}) {
@@ -98,6 +99,11 @@ TEST(NoteShiftTables, EveryCellForEveryRoot) {
               << "kind " << int{c.mappingKind} << " chord type " << type << " ("
               << ChordTypeName(type) << ") pitch class " << pitchClass
               << " root " << root;
+          if (c.mappingKind == 1) {  // chord parts never take an on-bass note
+            EXPECT_EQ(MapNoteToChord(note, 1, root, type, 4), expected)
+                << "chord type " << type << " pitch class " << pitchClass
+                << " root " << root << " with an on-bass note";
+          }
         }
       }
     }
