@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -102,6 +104,11 @@ ProgramResult RunProgram(const std::string& path,
   pthread_sigmask(SIG_BLOCK, &noPipeSignal, nullptr);
 
   Pipe in, out, err, report;
+  // Room left in the held pipe that no single piece of output can fill.
+  constexpr int kLargestPiece = 128;
+  int heldSignal = options.signalWhenOutputFull;
+  int pipeSize = heldSignal != 0 ? fcntl(out.read, F_SETPIPE_SZ, 4096) : 0;
+  if (pipeSize < 0) throw std::runtime_error("cannot size the pipe");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0)
@@ -119,8 +126,10 @@ ProgramResult RunProgram(const std::string& path,
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeoutSeconds);
   while (out.read >= 0 || err.read >= 0) {
-    pollfd fds[3] = {
-        {out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+    short outEvents = heldSignal != 0 ? 0 : POLLIN;
+    pollfd fds[3] = {{out.read, outEvents, 0},
+                     {err.read, POLLIN, 0},
+                     {in.write, POLLOUT, 0}};
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -128,8 +137,20 @@ ProgramResult RunProgram(const std::string& path,
       result.timedOut = true;
       break;
     }
-    if (poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR)
-      break;
+    int wait = static_cast<int>(left.count());
+    if (heldSignal != 0) wait = std::min(wait, 5);
+    if (poll(fds, 3, wait) < 0 && errno != EINTR) break;
+    if (heldSignal != 0) {
+      int pending = 0;
+      if (ioctl(out.read, FIONREAD, &pending) == 0 &&
+          pending >= pipeSize - kLargestPiece) {
+        kill(pid, heldSignal);
+        heldSignal = 0;
+      } else if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+        heldSignal = 0;  // ended before it filled the pipe: not signalled
+      }
+      fds[0].revents = 0;
+    }
     char buffer[4096];
     std::string* sinks[2] = {&result.out, &result.err};
     int* ends[2] = {&out.read, &err.read};

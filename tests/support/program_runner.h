@@ -22,6 +22,11 @@ struct RunOptions {
   std::vector<std::string> environment;  // "NAME=value", added or replaced
   std::string input;                     // standard input ("" = empty)
   int timeoutSeconds = 60;               // then the program is killed
+  // When not 0: standard output is a pipe of one page that is not read
+  // until it is (almost) full, and then this signal is sent. A program that
+  // writes more than a page in small pieces is thus stopped in mid-run, at
+  // a point it cannot pass before the signal arrives.
+  int signalWhenOutputFull = 0;
 };
 
 // Runs the program at path with the arguments (argv[0] is path), without a
