@@ -303,6 +303,7 @@ TEST(Patbank, LibraryThatCannotBeCreatedIsErrorFive) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("Error 5: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("SONG.$LB"), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"SONG.$LB", "SONG.EX"}));
 }
 
 TEST(Patbank, BaseNameLongerThan255CharactersIsNotCut) {
