@@ -25,8 +25,8 @@ struct ConversionRequest {
 
 // Converts the capture baseName + ".EX" into outputBase + ".MID" and ".SLG".
 // Progress lines go to console. A failed file operation or another fatal
-// condition throws VortanError carrying the error number; files already
-// written stay on disk.
+// condition throws VortanError carrying the error number; the run then
+// leaves no file of its own and earlier results as they were.
 ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console,
                                 FileSystem& fs = RealFileSystem());

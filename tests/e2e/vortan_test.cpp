@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/capture_builder.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/program_runner.h"
@@ -221,7 +224,7 @@ TEST_F(VortanTest, NonHexDigitsStandForZeroBytes) {
             std::string::npos);
 }
 
-TEST_F(VortanTest, MalformedCapturesEndWithTheirErrorAndKeepTheCapture) {
+TEST_F(VortanTest, MalformedCapturesEndWithTheirErrorAndLeaveOnlyTheCapture) {
   std::string whole = TwoTrackSong().Bytes();
   SongCapture endsInTrack;
   endsInTrack.image = HexBytes("F0 00 C1 3C 64");
@@ -256,6 +259,7 @@ TEST_F(VortanTest, MalformedCapturesEndWithTheirErrorAndKeepTheCapture) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
         << what;
     EXPECT_EQ(test::ReadFile(dir / "song.EX"), c.capture) << c.fault;
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"song.EX"}) << c.fault;
   }
 }
 
