@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -289,6 +291,30 @@ TEST(Patbank, ReadFailureLeavesAnEarlierLibraryAsItWas) {
         EXPECT_EQ(dir.Files(), std::vector<std::string>{"SONG.EX"});
       }
     }
+  }
+}
+
+// The run is stopped in mid-run: its warnings (one per pattern it skips)
+// fill standard error, which is not read until then.
+TEST(Patbank, InterruptedRunLeavesAnEarlierLibraryAsItWas) {
+  std::string dump = SmallPattern(1);
+  for (int i = 0; i < 200; ++i) dump += SmallPattern(150);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    TempDir dir;
+    WriteFile(dir / "SONG.EX", Capture(dump + "\xF8"));
+    WriteFile(dir / "SONG.$LB", "an earlier library");
+    RunOptions options;
+    options.workingDirectory = dir.path();
+    options.timeoutSeconds = 30;
+    options.signalWhenOutputFull = signalNumber;
+    options.holdStandardError = true;
+
+    ProgramResult run = RunProgram(PATBANK_PATH, {"SONG"}, options);
+
+    EXPECT_EQ(run.signal, signalNumber) << run.Describe();
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"SONG.$LB", "SONG.EX"}));
+    EXPECT_EQ(ReadFile(dir / "SONG.$LB"), "an earlier library");
   }
 }
 

@@ -107,7 +107,9 @@ ProgramResult RunProgram(const std::string& path,
   // Room left in the held pipe that no single piece of output can fill.
   constexpr int kLargestPiece = 128;
   int heldSignal = options.signalWhenOutputFull;
-  int pipeSize = heldSignal != 0 ? fcntl(out.read, F_SETPIPE_SZ, 4096) : 0;
+  const int held = options.holdStandardError ? 1 : 0;  // index in fds
+  const int heldEnd = held == 1 ? err.read : out.read;
+  int pipeSize = heldSignal != 0 ? fcntl(heldEnd, F_SETPIPE_SZ, 4096) : 0;
   if (pipeSize < 0) throw std::runtime_error("cannot size the pipe");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -126,10 +128,9 @@ ProgramResult RunProgram(const std::string& path,
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeoutSeconds);
   while (out.read >= 0 || err.read >= 0) {
-    short outEvents = heldSignal != 0 ? 0 : POLLIN;
-    pollfd fds[3] = {{out.read, outEvents, 0},
-                     {err.read, POLLIN, 0},
-                     {in.write, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+    if (heldSignal != 0) fds[held].events = 0;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -142,14 +143,14 @@ ProgramResult RunProgram(const std::string& path,
     if (poll(fds, 3, wait) < 0 && errno != EINTR) break;
     if (heldSignal != 0) {
       int pending = 0;
-      if (ioctl(out.read, FIONREAD, &pending) == 0 &&
+      if (ioctl(heldEnd, FIONREAD, &pending) == 0 &&
           pending >= pipeSize - kLargestPiece) {
         kill(pid, heldSignal);
         heldSignal = 0;
-      } else if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+      } else if ((fds[held].revents & (POLLHUP | POLLERR)) != 0) {
         heldSignal = 0;  // ended before it filled the pipe: not signalled
       }
-      fds[0].revents = 0;
+      fds[held].revents = 0;
     }
     char buffer[4096];
     std::string* sinks[2] = {&result.out, &result.err};

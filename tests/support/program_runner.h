@@ -27,6 +27,7 @@ struct RunOptions {
   // writes more than a page in small pieces is thus stopped in mid-run, at
   // a point it cannot pass before the signal arrives.
   int signalWhenOutputFull = 0;
+  bool holdStandardError = false;  // hold standard error instead
 };
 
 // Runs the program at path with the arguments (argv[0] is path), without a
