@@ -46,9 +46,10 @@ class FileSystem {
   // in one step, so that every reader sees either the old or the new file.
   // Throws IoError with the same numbers as Open.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
-  // Whether path names a directory, which no file can replace. File
-  // systems that hold only files keep the default.
-  virtual bool IsDirectory(const std::string& /*path*/) { return false; }
+  // Whether a new file may take the place of path: not when path is a
+  // directory, nor when it is a file this program may not write (creating
+  // it would be refused). File systems without either keep the default.
+  virtual bool MayReplace(const std::string& /*path*/) { return true; }
   // Names of the entries of a directory ("" is the current one); empty when
   // it cannot be listed.
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;

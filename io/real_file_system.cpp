@@ -163,8 +163,10 @@ class RealFiles : public FileSystem {
                   from + " to " + to);
   }
 
-  bool IsDirectory(const std::string& path) override {
-    return vortan::IsDirectory(path);
+  bool MayReplace(const std::string& path) override {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return true;  // nothing there yet
+    return !S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
   }
 
   std::vector<std::string> ListDirectory(const std::string& dir) override {

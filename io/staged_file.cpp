@@ -72,9 +72,10 @@ class ResultHandle : public FileHandle {
 // cleanup before it exists so that no signal can leave it behind.
 BinaryFile CreateTemporary(FileSystem& fs, const std::string& finalPath,
                            std::string& temporaryPath, int& cleanupSlot) {
-  // Refused at once, as creating the file itself would be: a rename over a
-  // directory could only fail at the very end.
-  if (fs.IsDirectory(finalPath))
+  // Refused at once, as creating the file in place would be: a rename over
+  // a directory could only fail at the very end, and one over a file the
+  // user keeps read-only would replace it.
+  if (!fs.MayReplace(finalPath))
     throw IoError(kAccessDenied, "cannot create", finalPath);
   for (int attempt = 1;; ++attempt) {
     temporaryPath = TemporaryPath(finalPath);

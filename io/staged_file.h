@@ -22,7 +22,7 @@ class StagedFile {
  public:
   // Creates the temporary; throws IoError when it cannot (the numbers of
   // FileSystem::Open, 4 when the interrupt cleanup has no slot left) and
-  // with 5 when finalPath is a directory.
+  // with 5 when finalPath is a directory or a file that may not be written.
   StagedFile(FileSystem& fs, std::string finalPath);
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -110,17 +111,37 @@ TEST(StagedFile, FailuresNameTheResultAndLeaveNothing) {
   }
 }
 
-TEST(StagedFile, ADirectoryInTheWayIsRefusedAtOnce) {
-  test::TempDir dir;
-  ASSERT_EQ(mkdir((dir / "SONG.SLG").c_str(), 0700), 0);
+int RefusalNumber(const std::string& finalPath) {
   try {
-    StagedFile staged(RealFileSystem(), dir / "SONG.SLG");
-    FAIL() << "staged over a directory";
+    StagedFile staged(RealFileSystem(), finalPath);
   } catch (const IoError& error) {
-    EXPECT_EQ(error.number(), kAccessDenied);
-    EXPECT_EQ(error.file(), dir / "SONG.SLG");
+    return error.file() == finalPath ? error.number() : -1;
   }
-  EXPECT_EQ(dir.Files(), Names{"SONG.SLG"});
+  return 0;
+}
+
+// What creating the result in place would refuse is refused before the
+// run does any work: a folder in the way, and a result kept read-only
+// (tried as an ordinary user, which root is not).
+TEST(StagedFile, WhatMayNotBeReplacedIsRefusedAtOnce) {
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(mkdir((dir / "SONG.SLG").c_str(), 0700), 0);
+  test::WriteFile(dir / "SONG.MID", "kept");
+  ASSERT_EQ(chmod((dir / "SONG.MID").c_str(), 0444), 0);
+
+  EXPECT_EQ(RefusalNumber(dir / "SONG.SLG"), kAccessDenied);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(RefusalNumber(dir / "SONG.MID"));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kAccessDenied)
+      << status;
+  EXPECT_EQ(dir.Files(), (Names{"SONG.MID", "SONG.SLG"}));
+  EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "kept");
 }
 
 // A full disk while the second result is finished replaces neither.

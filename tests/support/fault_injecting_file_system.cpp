@@ -220,8 +220,8 @@ void FaultInjectingFileSystem::Rename(const std::string& from,
   inner_.Rename(from, to);
 }
 
-bool FaultInjectingFileSystem::IsDirectory(const std::string& path) {
-  return inner_.IsDirectory(path);
+bool FaultInjectingFileSystem::MayReplace(const std::string& path) {
+  return inner_.MayReplace(path);
 }
 
 std::vector<std::string> FaultInjectingFileSystem::ListDirectory(

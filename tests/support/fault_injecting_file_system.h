@@ -65,7 +65,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void Remove(const std::string& path) override;
   // Recorded under the name from.
   void Rename(const std::string& from, const std::string& to) override;
-  bool IsDirectory(const std::string& path) override;
+  bool MayReplace(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 
   struct State;

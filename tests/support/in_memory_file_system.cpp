@@ -112,9 +112,9 @@ void InMemoryFileSystem::Rename(const std::string& from,
   files_[target] = std::move(data);
 }
 
-bool InMemoryFileSystem::IsDirectory(const std::string& path) {
+bool InMemoryFileSystem::MayReplace(const std::string& path) {
   std::string name = Normalize(path);
-  return name.empty() || directories_.count(name) > 0;
+  return !name.empty() && directories_.count(name) == 0;
 }
 
 std::vector<std::string> InMemoryFileSystem::ListDirectory(

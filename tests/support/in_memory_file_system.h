@@ -36,7 +36,7 @@ class InMemoryFileSystem : public FileSystem {
                                    OpenMode mode) override;
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
-  bool IsDirectory(const std::string& path) override;
+  bool MayReplace(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 
  private:
