@@ -44,6 +44,10 @@ class PatternLibrary {
   bool HasPattern(uint8_t section, uint8_t pattern) const {
     return Entry(section, pattern).recordLength != 0;
   }
+  // The section's library file was found and opened.
+  bool IsOpen(uint8_t section) const {
+    return section < kSectionKindCount && files_[section].has_value();
+  }
   // The file of a section that is open; only asked for present patterns.
   BinaryFile& File(uint8_t section);
 

@@ -1,0 +1,143 @@
+#include <array>
+#include <string>
+
+#include "accomp/measure_table.h"
+#include "accomp/pattern_library.h"
+#include "capture/capture_reader.h"
+#include "accomp/run_state.h"
+#include "convert/song_image_splitter.h"
+#include "inspect/capture_info.h"
+#include "inspect/collecting_console.h"
+#include "inspect/recorded_tracks.h"
+#include "inspect/scratch_file_system.h"
+#include "io/text_file.h"
+#include "io/vortan_error.h"
+#include "tools/patbank/build_pattern_library.h"
+
+namespace vortan {
+namespace {
+
+// The block sequence of an all-pattern capture begins inside its header.
+constexpr int64_t kPatternBlocksStart = 4;
+
+// The kind letter at offset 15, or 0 when the capture is shorter.
+uint8_t KindLetter(BinaryFile& capture) {
+  std::array<uint8_t, kCaptureHeaderSize> header;
+  size_t got = capture.ReadUpTo(header.data(), header.size());
+  capture.Seek(0);
+  return got == header.size() ? header[15] : 0;
+}
+
+MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
+                            PatternLibrary& library, MeasureInfo playing) {
+  MeasureInfo info;
+  info.measure = position;
+  if (m.section != kNone) info.section = m.section;
+  if (m.pattern != kNone) info.pattern = m.pattern;
+  info.playingSection = info.section.value_or(playing.playingSection);
+  info.playingPattern = info.pattern.value_or(playing.playingPattern);
+  if (info.section && info.pattern &&
+      library.HasPattern(*info.section, *info.pattern))
+    info.patternName = library.ReadName(*info.section, *info.pattern);
+  info.bar = m.barIndex;
+  info.numerator = m.numerator;
+  info.denominator = m.denominator;
+  info.lengthTicks = MeasureLength(m);
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const ChordSlot& chord = *m.Chord(slot);
+    if (chord.root == kNone) continue;
+    ChordInfo c{slot, chord.root, chord.chordType, std::nullopt,
+                chord.anticipated == 1};
+    if (chord.bass != kNone) c.bass = chord.bass;
+    info.chords.push_back(c);
+  }
+  // The beats the conductor track reads; 0 beats per minute is not written.
+  for (int beat = 1; beat <= m.beatCount; ++beat) {
+    const TempoSlot* slot = m.Tempo(2 * beat - 1);
+    if (slot && slot->tempo != kNone && slot->tempo != 0)
+      info.tempos.push_back(TempoInfo{2 * beat - 1, slot->tempo});
+  }
+  return info;
+}
+
+BackingInfo DescribeBacking(RunState& run) {
+  BackingInfo backing;
+  PatternLibrary library = OpenPatternLibraries(run);
+  for (uint8_t section = 0; section < kSectionCount; ++section)
+    backing.libraryFound[section] = library.IsOpen(section);
+  MeasureTable table = InitMeasureTable(run, library);
+  MeasureInfo playing;
+  playing.playingSection = StartSection(run.songHeader);
+  playing.playingPattern = run.songHeader.StartPattern();
+  for (int i = 1; i <= table.count(); ++i) {
+    playing = DescribeMeasure(i, table.Measure(i), library, playing);
+    backing.measures.push_back(playing);
+  }
+  ClosePatternLibraries(library);
+  return backing;
+}
+
+SongInfo InspectSong(ScratchFileSystem& scratch, BinaryFile& capture,
+                     const std::string& captureFile,
+                     const std::string& libraryDirectory) {
+  CollectingConsole console;
+  RunState run(scratch, console, captureFile);
+  run.libraryDirectory = libraryDirectory;
+  CheckCaptureHeader(capture, CaptureKind::kSong);
+  run.songHeader = ReadSongHeader(capture);
+  BinaryFile songImage =
+      DecodeCaptureBlocks(capture, scratch, run.FileName(".$SG"));
+  capture.Close();
+
+  BinaryFile trackData = BinaryFile::Create(scratch, run.FileName(".$MD"));
+  TextFile trackText = TextFile::Create(scratch, run.FileName(".$SQ"));
+  SplitSongImage(run, songImage, trackText, trackData);
+  trackText.Close();
+
+  SongInfo song;
+  song.name = run.songHeader.SongName();
+  song.tempo = run.songHeader.Tempo();
+  song.startSection = StartSection(run.songHeader);
+  song.startPattern = run.songHeader.StartPattern();
+  song.tracks = ReadRecordedTracks(scratch.Contents(run.FileName(".$SQ")));
+  if (run.backingFlags[0]) song.backing = DescribeBacking(run);
+  song.warnings = std::move(console.warnings);
+  return song;
+}
+
+std::vector<PatternInfo> InspectPatternCapture(ScratchFileSystem& scratch,
+                                               BinaryFile& capture,
+                                               const std::string& file) {
+  CollectingConsole console;
+  capture.Seek(kPatternBlocksStart);
+  BuildPatternLibrary(scratch, capture, file, console);
+  capture.Close();
+  return InspectLibrary(scratch, file + ".$LB").patterns;
+}
+
+}  // namespace
+
+CaptureInfo InspectCapture(FileSystem& fs, const std::string& captureFile,
+                           const std::string& libraryDirectory) {
+  ScratchFileSystem scratch(fs);
+  BinaryFile capture = BinaryFile::OpenForReading(scratch, captureFile);
+  CaptureInfo info;
+  info.file = captureFile;
+  switch (static_cast<CaptureKind>(KindLetter(capture))) {
+    case CaptureKind::kSong:
+      info.kind = CaptureKind::kSong;
+      info.song = InspectSong(scratch, capture, captureFile, libraryDirectory);
+      return info;
+    case CaptureKind::kAllPatterns:
+      info.kind = CaptureKind::kAllPatterns;
+      info.patterns = InspectPatternCapture(scratch, capture, captureFile);
+      return info;
+    default:
+      throw VortanError(kGeneralFailure,
+                        captureFile +
+                            " is neither a song capture nor an all-pattern "
+                            "capture");
+  }
+}
+
+}  // namespace vortan

@@ -1,0 +1,75 @@
+#include <array>
+#include <string>
+
+#include "capture/pattern_library_format.h"
+#include "inspect/capture_info.h"
+#include "io/binary_file.h"
+#include "track/track.h"
+#include "track/track_data_decoder.h"
+
+namespace vortan {
+namespace {
+
+// Record bytes 0-2 header, 3-10 name, 11-18 part offsets.
+constexpr int kRecordHeadBytes = kRecordProgramsAt;
+
+int CountEvents(const Track& track) {
+  int count = 0;
+  for (const TrackEvent* e = track.head()->next; e != track.end(); e = e->next)
+    ++count;
+  return count;
+}
+
+int PartEvents(BinaryFile& library, uint32_t recordOffset,
+               uint16_t partOffset) {
+  // Part offsets count from the dump head; the record keeps 23 bytes of it.
+  uint16_t fromEventData = static_cast<uint16_t>(partOffset - kDumpEventDataAt);
+  Track part;
+  DecodeTrackData(library,
+                  int64_t{recordOffset} + kRecordEventDataAt + fromEventData,
+                  part);
+  return CountEvents(part);
+}
+
+PatternInfo DescribePattern(BinaryFile& library, int number,
+                            const IndexEntry& entry) {
+  uint32_t recordOffset = static_cast<uint32_t>(entry.recordOffset);
+  std::array<uint8_t, kRecordHeadBytes> head;
+  library.Seek(recordOffset);
+  library.Read(head.data(), head.size());
+  PatternInfo info;
+  info.number = number;
+  info.numerator = head[0];
+  info.denominator = head[1];
+  info.bars = head[2] + 1;
+  info.name.assign(head.begin() + kRecordNameAt,
+                   head.begin() + kRecordNameAt + kRecordNameLength);
+  info.length = entry.recordLength;
+  for (int p = 0; p < kRecordPartCount; ++p) {
+    uint8_t high = head[kRecordPartOffsetsAt + 2 * p];
+    if (high == kAbsentPart) continue;
+    uint16_t offset = static_cast<uint16_t>(
+        high << 8 | head[kRecordPartOffsetsAt + 2 * p + 1]);
+    info.partEvents[p] = PartEvents(library, recordOffset, offset);
+  }
+  return info;
+}
+
+}  // namespace
+
+LibraryInfo InspectLibrary(FileSystem& fs, const std::string& libraryFile) {
+  BinaryFile library = BinaryFile::OpenForReading(fs, libraryFile);
+  std::array<uint8_t, kIndexSize> index;
+  library.Read(index.data(), index.size());
+  LibraryInfo info;
+  info.file = libraryFile;
+  for (int n = 0; n < kPatternsPerLibrary; ++n) {
+    IndexEntry entry = DecodeIndexEntry(index.data() + n * kIndexEntrySize);
+    if (entry.recordLength == 0) continue;
+    info.patterns.push_back(DescribePattern(library, n, entry));
+  }
+  library.Close();
+  return info;
+}
+
+}  // namespace vortan

@@ -1,0 +1,136 @@
+#include "inspect/json/info_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include "accomp/pattern_library.h"
+#include "inspect/info_text.h"
+#include "inspect/shown_bytes.h"
+#include "inspect/song_summary.h"
+
+namespace vortan {
+namespace {
+
+using nlohmann::json;
+
+template <typename T>
+json OrNull(const std::optional<T>& value) {
+  return value ? json(*value) : json(nullptr);
+}
+
+json Name(const std::string& raw) { return Latin1ToUtf8(raw); }
+
+json TimeSignature(int numerator, int denominator) {
+  return json::array({numerator, denominator});
+}
+
+json TracksJson(const SongInfo& song) {
+  json tracks = json::array();
+  for (const RecordedTrackInfo& t : song.tracks)
+    tracks.push_back({{"track", t.track},
+                      {"channel", t.channel},
+                      {"program", t.program},
+                      {"notes", t.notes},
+                      {"events", t.events}});
+  return tracks;
+}
+
+json MeasureJson(const MeasureInfo& m) {
+  json chords = json::array();
+  for (const ChordInfo& c : m.chords)
+    chords.push_back({{"slot", c.slot},
+                      {"root", c.root},
+                      {"type", c.chordType},
+                      {"bass", OrNull(c.bass)},
+                      {"name", ChordName(c)},
+                      {"anticipated", c.anticipated}});
+  json tempos = json::array();
+  for (const TempoInfo& t : m.tempos)
+    tempos.push_back({{"slot", t.slot}, {"bpm", t.bpm}});
+  return {{"measure", m.measure},
+          {"section", m.section ? json(SectionName(*m.section)) : json()},
+          {"pattern", OrNull(m.pattern)},
+          {"patternName", m.patternName ? Name(*m.patternName) : json()},
+          {"bar", m.bar},
+          {"playing",
+           {{"section", SectionName(m.playingSection)},
+            {"pattern", m.playingPattern}}},
+          {"timeSignature", TimeSignature(m.numerator, m.denominator)},
+          {"chords", chords},
+          {"tempos", tempos}};
+}
+
+json BackingJson(const SongInfo& song) {
+  if (!song.backing) return nullptr;
+  json libraries = json::object();
+  for (uint8_t section = 0; section < kSectionCount; ++section)
+    libraries[SectionName(section)] = song.backing->libraryFound[section];
+  json missing = json::array();
+  for (uint8_t section : MissingLibraries(song))
+    missing.push_back({{"section", SectionName(section)},
+                       {"measures", MeasuresPlaying(song, section)}});
+  json measures = json::array();
+  for (const MeasureInfo& m : song.backing->measures)
+    measures.push_back(MeasureJson(m));
+  return {{"startSection", SectionName(song.startSection)},
+          {"startPattern", song.startPattern},
+          {"libraries", libraries},
+          {"missingLibraries", missing},
+          {"measures", measures}};
+}
+
+json PatternsJson(const std::vector<PatternInfo>& patterns) {
+  json list = json::array();
+  for (const PatternInfo& p : patterns) {
+    json parts = json::array();
+    for (const std::optional<int>& events : p.partEvents)
+      parts.push_back(OrNull(events));
+    list.push_back({{"number", p.number},
+                    {"name", Name(p.name)},
+                    {"timeSignature", TimeSignature(p.numerator, p.denominator)},
+                    {"bars", p.bars},
+                    {"length", p.length},
+                    {"partEvents", parts}});
+  }
+  return list;
+}
+
+json SongJson(const CaptureInfo& info) {
+  const SongInfo& song = info.song;
+  const MeasureInfo* first = song.backing && !song.backing->measures.empty()
+                                 ? &song.backing->measures.front()
+                                 : nullptr;
+  return {{"file", info.file},
+          {"kind", "song"},
+          {"name", Name(song.name)},
+          {"tempo", song.tempo},
+          {"timeSignature", first ? TimeSignature(first->numerator,
+                                                  first->denominator)
+                                  : TimeSignature(4, 4)},
+          {"midiTracks", MidiTrackCount(song)},
+          {"measureCount", MeasureCount(song)},
+          {"seconds", DurationSeconds(song)},
+          {"tracks", TracksJson(song)},
+          {"backing", BackingJson(song)},
+          {"warnings", song.warnings}};
+}
+
+// File names and warnings come from the system and are usually UTF-8;
+// bytes that are not are replaced, so the document stays valid.
+std::string Dump(const json& document) {
+  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string CaptureInfoJson(const CaptureInfo& info) {
+  if (info.kind == CaptureKind::kSong) return Dump(SongJson(info));
+  return Dump({{"file", info.file},
+               {"kind", "patterns"},
+               {"patterns", PatternsJson(info.patterns)}});
+}
+
+std::string LibraryInfoJson(const LibraryInfo& info) {
+  return Dump({{"file", info.file}, {"patterns", PatternsJson(info.patterns)}});
+}
+
+}  // namespace vortan
