@@ -21,8 +21,8 @@ struct RecordedTrackInfo {
   int channel = 0;  // MIDI channel, counted from 1 as the text form shows it
   int program = 0;  // program from the song header
   int notes = 0;
-  int events = 0;      // every event of the track, set-up and notes included
-  int32_t endTick = 0; // where its last event (or note) ends
+  int events = 0;       // every event of the track, set-up and notes included
+  int32_t endTick = 0;  // where its last event (or note) ends
 };
 
 // A chord in one eighth-note slot of a measure, after resolution.
@@ -73,7 +73,7 @@ struct PatternInfo {
   std::string name;  // 8 raw bytes
   int numerator = 4;
   int denominator = 4;
-  int bars = 1;  // last bar index + 1
+  int bars = 1;    // last bar index + 1
   int length = 0;  // record length in bytes
   // Events of parts 1-4 as the accompaniment decodes them; nullopt for an
   // absent part.

@@ -33,10 +33,11 @@ std::string Section(uint8_t section) {
 
 std::string TracksText(const SongInfo& song) {
   if (song.tracks.empty()) return "Recorded tracks: none\n";
-  std::string text = "Recorded tracks:\n  Track  Channel  Program  Notes  Events\n";
+  std::string text =
+      "Recorded tracks:\n  Track  Channel  Program  Notes  Events\n";
   for (const RecordedTrackInfo& t : song.tracks)
-    text += Format("  %5d  %7d  %7d  %5d  %6d\n", t.track, t.channel,
-                   t.program, t.notes, t.events);
+    text += Format("  %5d  %7d  %7d  %5d  %6d\n", t.track, t.channel, t.program,
+                   t.notes, t.events);
   return text;
 }
 
@@ -84,8 +85,8 @@ std::string ChartText(const BackingInfo& backing) {
     std::string name = m.patternName ? EscapedBytes(*m.patternName)
                        : m.section   ? "(missing)"
                                      : "";
-    text += Format("  %7d  %-7s  %7s  %-8s  %-5s  ", m.measure,
-                   section.c_str(), pattern.c_str(), name.c_str(),
+    text += Format("  %7d  %-7s  %7s  %-8s  %-5s  ", m.measure, section.c_str(),
+                   pattern.c_str(), name.c_str(),
                    TimeSignature(m.numerator, m.denominator).c_str()) +
             ChordsAndTempos(m);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -107,8 +108,8 @@ std::string SongText(const CaptureInfo& info) {
           (first ? TimeSignature(first->numerator, first->denominator)
                  : std::string("4/4")) +
           "\n";
-  text += "Result:     " + std::to_string(MidiTrackCount(song)) +
-          " tracks, " + std::to_string(MeasureCount(song)) + " measures, " +
+  text += "Result:     " + std::to_string(MidiTrackCount(song)) + " tracks, " +
+          std::to_string(MeasureCount(song)) + " measures, " +
           FormatDuration(DurationSeconds(song)) + "\n";
   text += TracksText(song);
   if (!song.backing) return text + "Backing track: none\n";
@@ -144,7 +145,8 @@ std::string PitchClassName(uint8_t pitchClass) {
 }
 
 std::string ChordName(const ChordInfo& chord) {
-  std::string name = PitchClassName(chord.root) + ChordTypeName(chord.chordType);
+  std::string name =
+      PitchClassName(chord.root) + ChordTypeName(chord.chordType);
   if (chord.bass) {
     name += '/';
     name += PitchClassName(*chord.bass);

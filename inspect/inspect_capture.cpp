@@ -20,6 +20,16 @@ namespace {
 // The block sequence of an all-pattern capture begins inside its header.
 constexpr int64_t kPatternBlocksStart = 4;
 
+// The capture's path without its extension: the stages name their files
+// after it, so their messages read as in a conversion.
+std::string BaseName(const std::string& captureFile) {
+  size_t dot = captureFile.find_last_of('.');
+  size_t slash = captureFile.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return captureFile;
+  return captureFile.substr(0, dot);
+}
+
 // The kind letter at offset 15, or 0 when the capture is shorter.
 uint8_t KindLetter(BinaryFile& capture) {
   std::array<uint8_t, kCaptureHeaderSize> header;
@@ -81,7 +91,7 @@ SongInfo InspectSong(ScratchFileSystem& scratch, BinaryFile& capture,
                      const std::string& captureFile,
                      const std::string& libraryDirectory) {
   CollectingConsole console;
-  RunState run(scratch, console, captureFile);
+  RunState run(scratch, console, BaseName(captureFile));
   run.libraryDirectory = libraryDirectory;
   CheckCaptureHeader(capture, CaptureKind::kSong);
   run.songHeader = ReadSongHeader(capture);
@@ -110,9 +120,9 @@ std::vector<PatternInfo> InspectPatternCapture(ScratchFileSystem& scratch,
                                                const std::string& file) {
   CollectingConsole console;
   capture.Seek(kPatternBlocksStart);
-  BuildPatternLibrary(scratch, capture, file, console);
+  BuildPatternLibrary(scratch, capture, BaseName(file), console);
   capture.Close();
-  return InspectLibrary(scratch, file + ".$LB").patterns;
+  return InspectLibrary(scratch, BaseName(file) + ".$LB").patterns;
 }
 
 }  // namespace

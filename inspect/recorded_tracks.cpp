@@ -48,9 +48,8 @@ void ReadEventLine(std::string_view line, RecordedTrackInfo& track,
     programSeen = true;
   } else if (kind != "CONT" && kind != "~" && kind.substr(0, 1) != "@") {
     ++track.notes;
-    int32_t duration =
-        Number(Column(line, kTimeWidth + kKindWidth + kNumberWidth,
-                      kNumberWidth));
+    int32_t duration = Number(
+        Column(line, kTimeWidth + kKindWidth + kNumberWidth, kNumberWidth));
     track.endTick = std::max(track.endTick, time + std::max(duration, 0));
   }
 }

@@ -16,7 +16,8 @@ namespace vortan {
 // underlying file system. Removing is allowed only for files made here.
 class ScratchFileSystem : public FileSystem {
  public:
-  explicit ScratchFileSystem(FileSystem& underlying) : underlying_(underlying) {}
+  explicit ScratchFileSystem(FileSystem& underlying)
+      : underlying_(underlying) {}
 
   std::unique_ptr<FileHandle> Open(const std::string& path,
                                    OpenMode mode) override;

@@ -10,7 +10,8 @@
 namespace vortan {
 namespace {
 
-using nlohmann::json;
+// Fields in the order the schema lists them.
+using json = nlohmann::ordered_json;
 
 template <typename T>
 json OrNull(const std::optional<T>& value) {
@@ -84,12 +85,13 @@ json PatternsJson(const std::vector<PatternInfo>& patterns) {
     json parts = json::array();
     for (const std::optional<int>& events : p.partEvents)
       parts.push_back(OrNull(events));
-    list.push_back({{"number", p.number},
-                    {"name", Name(p.name)},
-                    {"timeSignature", TimeSignature(p.numerator, p.denominator)},
-                    {"bars", p.bars},
-                    {"length", p.length},
-                    {"partEvents", parts}});
+    list.push_back(
+        {{"number", p.number},
+         {"name", Name(p.name)},
+         {"timeSignature", TimeSignature(p.numerator, p.denominator)},
+         {"bars", p.bars},
+         {"length", p.length},
+         {"partEvents", parts}});
   }
   return list;
 }
@@ -103,9 +105,9 @@ json SongJson(const CaptureInfo& info) {
           {"kind", "song"},
           {"name", Name(song.name)},
           {"tempo", song.tempo},
-          {"timeSignature", first ? TimeSignature(first->numerator,
-                                                  first->denominator)
-                                  : TimeSignature(4, 4)},
+          {"timeSignature",
+           first ? TimeSignature(first->numerator, first->denominator)
+                 : TimeSignature(4, 4)},
           {"midiTracks", MidiTrackCount(song)},
           {"measureCount", MeasureCount(song)},
           {"seconds", DurationSeconds(song)},

@@ -1,0 +1,80 @@
+#include "frontends/cli/capture_paths.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "accomp/pattern_library.h"
+#include "io/binary_file.h"
+#include "io/vortan_error.h"
+
+namespace vortan {
+namespace {
+
+constexpr size_t kExtensionLength = 3;  // ".EX"
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), text.end() - end.size(),
+                    [](char a, char b) {
+                      return std::toupper(static_cast<unsigned char>(a)) ==
+                             std::toupper(static_cast<unsigned char>(b));
+                    });
+}
+
+std::string WithSlash(const std::string& folder) {
+  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+}  // namespace
+
+bool IsReadable(FileSystem& fs, const std::string& path) {
+  try {
+    BinaryFile::OpenForReading(fs, path).Close();
+    return true;
+  } catch (const VortanError&) {
+    return false;
+  }
+}
+
+std::string CaptureBaseName(const std::string& file) {
+  if (EndsWithIgnoringCase(file, ".EX") && NameOf(file).size() > 3)
+    return file.substr(0, file.size() - kExtensionLength);
+  return file;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  return path.substr(FolderOf(path).size());
+}
+
+std::optional<std::string> FindCapture(FileSystem& fs,
+                                       const std::string& base) {
+  std::string name = FindIgnoringCase(fs, base + ".EX", kExtensionLength);
+  if (IsReadable(fs, name)) return name;
+  return std::nullopt;
+}
+
+std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
+                             const std::string& explicitDirectory) {
+  if (!explicitDirectory.empty()) return WithSlash(explicitDirectory);
+  std::string folder = FolderOf(captureBase);
+  if (folder.empty()) return "";
+  for (uint8_t section = 0; section < kSectionKindCount; ++section) {
+    std::string library = folder + SectionName(section) + ".$LB";
+    if (IsReadable(fs, FindIgnoringCase(fs, library, std::string::npos)))
+      return folder;
+  }
+  return "";
+}
+
+std::string ResultBase(const std::string& captureBase,
+                       const std::string& outputDirectory) {
+  if (outputDirectory.empty()) return captureBase;
+  return WithSlash(outputDirectory) + NameOf(captureBase);
+}
+
+}  // namespace vortan

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "io/progress_console.h"
+
+namespace vortan {
+
+// How much vort says: errors always; with kNormal also a summary line per
+// file and the warnings; with kVerbose also the conversion's progress.
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
+// vort's console: results on standard output, warnings and errors on
+// standard error, each line written and flushed at once.
+class CliConsole : public ProgressConsole {
+ public:
+  CliConsole(Verbosity verbosity, std::FILE* out, std::FILE* err)
+      : verbosity_(verbosity), out_(out), err_(err) {}
+
+  // The conversion's progress text (shown with -v only).
+  void Write(std::string_view text) override;
+  // A warning line of the conversion or of vort.
+  void Warn(std::string_view line) override;
+
+  // A result line: what was written for a file.
+  void Result(std::string_view line);
+  // A report printed as asked (info, patterns): standard output, whole.
+  void Report(std::string_view text);
+  // Why a file was not done.
+  void Error(std::string_view line);
+
+  // False once a write to standard output failed.
+  bool outputOk() const { return outputOk_; }
+
+ private:
+  void Put(std::FILE* file, std::string_view text);
+
+  Verbosity verbosity_;
+  std::FILE* out_;
+  std::FILE* err_;
+  bool outputOk_ = true;
+};
+
+}  // namespace vortan

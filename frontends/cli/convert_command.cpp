@@ -1,0 +1,88 @@
+#include <string>
+
+#include "accomp/pattern_library.h"
+#include "convert/convert_capture.h"
+#include "frontends/cli/capture_paths.h"
+#include "frontends/cli/commands.h"
+#include "frontends/cli/make_folder.h"
+#include "inspect/capture_info.h"
+#include "inspect/info_text.h"
+#include "inspect/song_summary.h"
+#include "io/vortan_error.h"
+
+namespace vortan {
+namespace {
+
+std::string Summary(const std::string& capture, const std::string& result,
+                    const SongInfo& song) {
+  return capture + " -> " + result + ".MID, " + result +
+         ".SLG: " + std::to_string(MidiTrackCount(song)) + " tracks, " +
+         std::to_string(MeasureCount(song)) + " measures, " +
+         FormatDuration(DurationSeconds(song));
+}
+
+// Says which libraries the song plays that were not found, what that does
+// to the result and how to build them.
+void WarnMissingLibraries(const std::string& capture,
+                          const std::string& libraryDirectory,
+                          const SongInfo& song, CliConsole& console) {
+  std::string folder = libraryDirectory.empty() ? "./" : libraryDirectory;
+  std::string names;
+  for (uint8_t section : MissingLibraries(song)) {
+    std::string name = SectionName(section);
+    console.Warn(capture + ": warning: " + name + ".$LB not found in " +
+                 folder + ": the accompaniment of measure(s) " +
+                 MeasureRanges(MeasuresPlaying(song, section)) + " is silent");
+    names += " " + name + ".EX";
+  }
+  if (!names.empty())
+    console.Warn(capture +
+                 ": build the libraries from all-pattern captures with: "
+                 "vort library" +
+                 names);
+}
+
+// Converts one capture; false when it could not be done.
+bool ConvertOne(const std::string& file, const ConvertOptions& options,
+                CliConsole& console, FileSystem& fs) {
+  std::string base = CaptureBaseName(file);
+  std::optional<std::string> capture = FindCapture(fs, base);
+  if (!capture) {
+    console.Error(file + ": no song capture " + base + ".EX");
+    return false;
+  }
+  ConversionRequest request;
+  request.baseName = base;
+  request.libraryDirectory =
+      LibraryDirectory(fs, base, options.libraryDirectory);
+  request.outputBase = ResultBase(base, options.outputDirectory);
+  try {
+    if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
+    if (ConvertCapture(request, console, fs) != ConversionResult::kConverted) {
+      console.Error(*capture +
+                    ": not a song capture (an all-pattern capture becomes a "
+                    "library with: vort library " +
+                    file + ")");
+      return false;
+    }
+    SongInfo song = InspectCapture(fs, *capture, request.libraryDirectory).song;
+    console.Result(Summary(*capture, request.outputBase, song));
+    WarnMissingLibraries(*capture, request.libraryDirectory, song, console);
+    return true;
+  } catch (const VortanError& error) {
+    console.Error(*capture + ": " + error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int RunConvert(const ConvertOptions& options, CliConsole& console,
+               FileSystem& fs) {
+  bool allDone = true;
+  for (const std::string& file : options.files)
+    allDone = ConvertOne(file, options, console, fs) && allDone;
+  return allDone ? 0 : 1;
+}
+
+}  // namespace vortan

@@ -1,0 +1,78 @@
+#include <string>
+
+#include "accomp/pattern_library.h"
+#include "capture/capture_header.h"
+#include "frontends/cli/capture_paths.h"
+#include "frontends/cli/commands.h"
+#include "frontends/cli/make_folder.h"
+#include "inspect/capture_info.h"
+#include "io/binary_file.h"
+#include "io/vortan_error.h"
+#include "tools/patbank/build_pattern_library.h"
+
+namespace vortan {
+namespace {
+
+// The block sequence of an all-pattern capture begins inside its header.
+constexpr int64_t kFirstBlockTag = 4;
+
+bool IsSectionName(const std::string& name) {
+  for (uint8_t section = 0; section < kSectionKindCount; ++section)
+    if (name == SectionName(section)) return true;
+  return false;
+}
+
+void BuildOne(const std::string& capturePath, const std::string& resultBase,
+              CliConsole& console, FileSystem& fs) {
+  BinaryFile capture = BinaryFile::OpenForReading(fs, capturePath);
+  if (!CheckCaptureHeader(capture, CaptureKind::kAllPatterns)) {
+    capture.Close();
+    throw VortanError(kGeneralFailure,
+                      "not an all-pattern capture (a song capture is "
+                      "converted with: vort convert " +
+                          capturePath + ")");
+  }
+  capture.Seek(kFirstBlockTag);
+  BuildPatternLibrary(fs, capture, resultBase, console);
+  capture.Close();
+}
+
+bool LibraryOne(const std::string& file, const LibraryOptions& options,
+                CliConsole& console, FileSystem& fs) {
+  std::string base = CaptureBaseName(file);
+  std::optional<std::string> capture = FindCapture(fs, base);
+  if (!capture) {
+    console.Error(file + ": no all-pattern capture " + base + ".EX");
+    return false;
+  }
+  std::string resultBase = ResultBase(base, options.outputDirectory);
+  std::string result = resultBase + ".$LB";
+  try {
+    if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
+    BuildOne(*capture, resultBase, console, fs);
+    size_t patterns = InspectLibrary(fs, result).patterns.size();
+    console.Result(*capture + " -> " + result + ": " +
+                   std::to_string(patterns) + " patterns");
+    if (!IsSectionName(NameOf(resultBase)))
+      console.Warn(result +
+                   ": warning: the converters read only libraries named "
+                   "after a section: Intro, Normal, Vari, Fill1, Fill2, "
+                   "Ending, User ($LB)");
+    return true;
+  } catch (const VortanError& error) {
+    console.Error(*capture + ": " + error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int RunLibrary(const LibraryOptions& options, CliConsole& console,
+               FileSystem& fs) {
+  bool allDone = true;
+  for (const std::string& file : options.files)
+    allDone = LibraryOne(file, options, console, fs) && allDone;
+  return allDone ? 0 : 1;
+}
+
+}  // namespace vortan
