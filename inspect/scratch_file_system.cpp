@@ -49,6 +49,8 @@ std::unique_ptr<FileHandle> ScratchFileSystem::Open(const std::string& path,
   auto file = files_.find(path);
   if (mode == OpenMode::kRead) {
     if (file == files_.end()) return underlying_.Open(path, mode);
+  } else if (mode == OpenMode::kCreateNew && file != files_.end()) {
+    throw IoError(kFileExists, "cannot create", path);
   } else if (file == files_.end()) {
     file = files_.emplace(path, std::make_shared<std::string>()).first;
   } else {
@@ -60,6 +62,14 @@ std::unique_ptr<FileHandle> ScratchFileSystem::Open(const std::string& path,
 void ScratchFileSystem::Remove(const std::string& path) {
   if (files_.erase(path) == 0)
     throw IoError(kAccessDenied, "cannot delete", path);
+}
+
+void ScratchFileSystem::Rename(const std::string& from, const std::string& to) {
+  auto file = files_.find(from);
+  if (file == files_.end()) throw IoError(kAccessDenied, "cannot rename", from);
+  std::shared_ptr<std::string> data = file->second;
+  files_.erase(file);
+  files_[to] = std::move(data);
 }
 
 std::vector<std::string> ScratchFileSystem::ListDirectory(

@@ -7,7 +7,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-web_packages=(cmake ninja-build emscripten python3)
+web_packages=(cmake ninja-build emscripten python3 nlohmann-json3-dev)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
 else
@@ -17,7 +17,8 @@ else
     clang libclang-rt-14-dev clang-format clang-tidy
     libwxgtk3.2-dev
     xvfb xauth xdotool imagemagick
-    python3 python3-mido
+    python3 python3-mido python3-jsonschema
+    libcli11-dev
     "${web_packages[@]}" chromium
   )
 fi

@@ -1,5 +1,6 @@
 #include "tests/support/sample_song.h"
 
+#include "tests/support/backing_image.h"
 #include "tests/support/hex_text.h"
 
 namespace vortan::test {
@@ -163,15 +164,8 @@ SongCapture SampleSong() {
       HexBytes("D0 00 80 02 D7 4D E5 00 80 06 D9 06 80 04 D2 41 80 03 D4 0D");
   std::string tempo =
       HexBytes("F6 00 8A 03 80 08 F6 01 0A 00 80 04 F6 00 76 00");
-  unsigned o1 = 8;
-  unsigned o2 = o1 + static_cast<unsigned>(structure.size()) + 1;
-  unsigned o3 = o2 + static_cast<unsigned>(chords.size()) + 1;
-  std::string backing = HexBytes("F0 04");
-  Append16BigEndian(backing, o1);
-  Append16BigEndian(backing, o2);
-  Append16BigEndian(backing, o3);
-  backing += structure + '\xF2' + chords + '\xF2' + tempo + '\xF2';
-  song.image = melody + HexBytes("00 00") + chordTrack + backing;
+  song.image = melody + HexBytes("00 00") + chordTrack +
+               BackingImage(structure, chords, tempo);
   return song;
 }
 

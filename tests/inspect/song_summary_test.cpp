@@ -1,0 +1,74 @@
+#include "inspect/song_summary.h"
+
+#include <gtest/gtest.h>
+
+#include "inspect/info_text.h"
+
+namespace vortan {
+namespace {
+
+MeasureInfo Measure(int position, uint8_t playing, int32_t length,
+                    std::vector<TempoInfo> tempos = {}) {
+  MeasureInfo m;
+  m.measure = position;
+  m.playingSection = playing;
+  m.lengthTicks = length;
+  m.tempos = std::move(tempos);
+  return m;
+}
+
+TEST(SongSummaryTest, DurationFollowsTheTempoChangesToTheLaterEnd) {
+  SongInfo song;
+  song.tempo = 120;
+  song.tracks = {RecordedTrackInfo{2, 1, 0, 1, 5, 96 * 6}};
+  // Without backing track: 6 beats at the header tempo, 2 measures of 4/4.
+  EXPECT_DOUBLE_EQ(DurationSeconds(song), 3.0);
+  EXPECT_EQ(MeasureCount(song), 2);
+  EXPECT_EQ(MidiTrackCount(song), 2);
+
+  song.backing = BackingInfo();
+  // 4/4 at 120 from beat 1, 60 from beat 3; then a 3/4 measure at 60.
+  song.backing->measures = {Measure(1, 1, 384, {{1, 120}, {5, 60}}),
+                            Measure(2, 1, 288)};
+  EXPECT_DOUBLE_EQ(DurationSeconds(song), 1.0 + 2.0 + 3.0);
+  EXPECT_EQ(MeasureCount(song), 2);
+  EXPECT_EQ(MidiTrackCount(song), 6);
+
+  // A recorded track that runs past the last measure adds its time.
+  song.tracks[0].endTick = 384 + 288 + 96;
+  EXPECT_DOUBLE_EQ(DurationSeconds(song), 7.0);
+}
+
+TEST(SongSummaryTest, MissingLibrariesAreThoseOfPlayedSections) {
+  SongInfo song;
+  song.backing = BackingInfo();
+  song.backing->libraryFound = {true, true, false, false, true, true, true};
+  song.backing->measures = {Measure(1, 1, 384), Measure(2, 3, 384),
+                            Measure(3, 3, 384), Measure(4, 1, 384),
+                            Measure(5, 3, 384)};
+  // Vari is missing too, but the song never plays it.
+  EXPECT_EQ(MissingLibraries(song), std::vector<uint8_t>{3});
+  EXPECT_EQ(MeasureRanges(MeasuresPlaying(song, 3)), "2-3, 5");
+  EXPECT_EQ(MissingLibraries(SongInfo()), std::vector<uint8_t>{});
+}
+
+TEST(SongSummaryTest, DurationsAndRangesRead) {
+  EXPECT_EQ(FormatDuration(41.6), "0:42");
+  EXPECT_EQ(FormatDuration(3599.4), "59:59");
+  EXPECT_EQ(FormatDuration(0), "0:00");
+  EXPECT_EQ(MeasureRanges({}), "");
+  EXPECT_EQ(MeasureRanges({1, 2, 3, 7, 9, 10}), "1-3, 7, 9-10");
+}
+
+TEST(SongSummaryTest, ChordNamesAndBeats) {
+  EXPECT_EQ(ChordName({1, 9, 8, 7, false}), "Am7/G");
+  EXPECT_EQ(ChordName({1, 0, 1, std::nullopt, false}), "CM");
+  EXPECT_EQ(ChordName({1, 11, 25, std::nullopt, false}), "B---");
+  EXPECT_EQ(ChordName({1, 13, 40, 15, false}), "?13---/?15");
+  EXPECT_EQ(SlotBeat(1), "1");
+  EXPECT_EQ(SlotBeat(2), "1.5");
+  EXPECT_EQ(SlotBeat(16), "8.5");
+}
+
+}  // namespace
+}  // namespace vortan
