@@ -3,8 +3,8 @@
 
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
-#include "capture/capture_reader.h"
 #include "accomp/run_state.h"
+#include "capture/capture_reader.h"
 #include "convert/song_image_splitter.h"
 #include "inspect/capture_info.h"
 #include "inspect/collecting_console.h"
@@ -72,7 +72,8 @@ MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
 
 BackingInfo DescribeBacking(RunState& run) {
   BackingInfo backing;
-  PatternLibrary library = OpenPatternLibraries(run);
+  PatternLibrary library =
+      OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   for (uint8_t section = 0; section < kSectionCount; ++section)
     backing.libraryFound[section] = library.IsOpen(section);
   MeasureTable table = InitMeasureTable(run, library);

@@ -133,7 +133,7 @@ TEST(InspectLibraryTest, ListsThePatternsOfALibraryAndOfItsCapture) {
   EXPECT_EQ(library.patterns[1].length, 23 + 11 + 28 + 23);
 
   CaptureInfo capture = InspectCapture(fs, "Normal.EX", "");
-  EXPECT_EQ(capture.kind, CaptureKind::kPatterns);
+  EXPECT_EQ(capture.kind, CaptureKind::kAllPatterns);
   ExpectSampleNormalPatterns(capture.patterns);
   EXPECT_EQ(fs.Snapshot(), before);
 }
