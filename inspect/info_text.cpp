@@ -49,9 +49,9 @@ std::string LibrariesText(const SongInfo& song) {
   }
   text += "\n";
   for (uint8_t section : MissingLibraries(song))
-    text += "  " + Section(section) + ".$LB is missing: measures " +
-            MeasureRanges(MeasuresPlaying(song, section)) +
-            " have silent accompaniment\n";
+    text += "  " + Section(section) +
+            ".$LB is missing: the accompaniment of measure(s) " +
+            MeasureRanges(MeasuresPlaying(song, section)) + " is silent\n";
   return text;
 }
 
@@ -83,7 +83,7 @@ std::string ChartText(const BackingInfo& backing) {
     std::string section = m.section ? Section(*m.section) : "|";
     std::string pattern = m.pattern ? std::to_string(*m.pattern) : "";
     std::string name = m.patternName ? EscapedBytes(*m.patternName)
-                       : m.section   ? "(missing)"
+                       : m.section   ? "(absent)"
                                      : "";
     text += Format("  %7d  %-7s  %7s  %-8s  %-5s  ", m.measure, section.c_str(),
                    pattern.c_str(), name.c_str(),

@@ -57,12 +57,19 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
       LibraryDirectory(fs, base, options.libraryDirectory);
   request.outputBase = ResultBase(base, options.outputDirectory);
   try {
+    std::optional<CaptureKind> kind = KindOfCapture(fs, *capture);
+    if (kind != CaptureKind::kSong) {
+      console.Error(*capture + ": not a song capture" +
+                    (kind == CaptureKind::kAllPatterns
+                         ? " (an all-pattern capture becomes a library "
+                           "with: vort library " +
+                               file + ")"
+                         : std::string()));
+      return false;
+    }
     if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
     if (ConvertCapture(request, console, fs) != ConversionResult::kConverted) {
-      console.Error(*capture +
-                    ": not a song capture (an all-pattern capture becomes a "
-                    "library with: vort library " +
-                    file + ")");
+      console.Error(*capture + ": not a song capture");
       return false;
     }
     SongInfo song = InspectCapture(fs, *capture, request.libraryDirectory).song;

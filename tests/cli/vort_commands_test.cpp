@@ -1,0 +1,55 @@
+// vort's manners: help, version and usage errors.
+
+#include "tests/cli/vort_fixture.h"
+
+namespace vortan::test {
+namespace {
+
+TEST_F(VortTest, HelpGoesToStandardOutputForTheProgramAndEachCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--help"}, "vort converts the memory dump of a pattern"},
+           {{"-h"}, "vort converts the memory dump of a pattern"},
+           {{"convert", "--help"}, "Convert song captures into"},
+           {{"library", "-h"}, "Build a pattern library"},
+           {{"info", "--help"}, "Show what a capture holds"},
+           {{"patterns", "--help"}, "List the patterns of a pattern library"},
+       }) {
+    ProgramResult result = Vort(c.args);
+    EXPECT_EQ(result.exitStatus, 0) << result.Describe();
+    EXPECT_EQ(result.out.substr(0, c.firstLine.size()), c.firstLine)
+        << result.Describe();
+    EXPECT_EQ(result.err, "");
+  }
+  ProgramResult version = Vort({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out, "vort " VORT_VERSION "\n");
+}
+
+TEST_F(VortTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{
+           {},
+           {"convert"},
+           {"frobnicate", "song"},
+           {"convert", "-q", "-v", "song"},
+           {"convert", "-o"},
+           {"convert", "--colour", "song"},
+           {"info", "a", "b"},
+           {"patterns"},
+       }) {
+    ProgramResult result = Vort(args);
+    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+    EXPECT_EQ(result.out, "") << result.Describe();
+    EXPECT_NE(result.err.find("Run with --help for more information."),
+              std::string::npos)
+        << result.Describe();
+  }
+  EXPECT_EQ(FilesIn(""), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vortan::test
