@@ -39,7 +39,8 @@ uint8_t KindLetter(BinaryFile& capture) {
 }
 
 MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
-                            PatternLibrary& library, MeasureInfo playing) {
+                            PatternLibrary& library,
+                            const MeasureInfo& playing) {
   MeasureInfo info;
   info.measure = position;
   if (m.section != kNone) info.section = m.section;
@@ -121,7 +122,7 @@ std::vector<PatternInfo> InspectPatternCapture(ScratchFileSystem& scratch,
                                                const std::string& file) {
   CollectingConsole console;
   capture.Seek(kPatternBlocksStart);
-  BuildPatternLibrary(scratch, capture, BaseName(file), console);
+  BuildPatternLibrary(scratch, capture, BaseName(file), console).Commit();
   capture.Close();
   return InspectLibrary(scratch, BaseName(file) + ".$LB").patterns;
 }

@@ -1,7 +1,6 @@
 #include "inspect/scratch_file_system.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "io/vortan_error.h"
 
@@ -17,14 +16,14 @@ class ScratchFile : public FileHandle {
   size_t Read(uint8_t* out, size_t size) override {
     if (position_ >= data_->size()) return 0;
     size_t take = std::min(size, data_->size() - position_);
-    std::memcpy(out, data_->data() + position_, take);
+    std::copy_n(data_->data() + position_, take, out);
     position_ += take;
     return take;
   }
 
   void Write(const uint8_t* in, size_t size) override {
     if (data_->size() < position_ + size) data_->resize(position_ + size);
-    std::memcpy(data_->data() + position_, in, size);
+    std::copy_n(in, size, data_->data() + position_);
     position_ += size;
   }
 

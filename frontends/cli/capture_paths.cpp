@@ -14,7 +14,8 @@ constexpr size_t kExtensionLength = 3;  // ".EX"
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
   return text.size() >= end.size() &&
-         std::equal(end.begin(), end.end(), text.end() - end.size(),
+         std::equal(end.begin(), end.end(),
+                    text.end() - static_cast<std::ptrdiff_t>(end.size()),
                     [](char a, char b) {
                       return std::toupper(static_cast<unsigned char>(a)) ==
                              std::toupper(static_cast<unsigned char>(b));

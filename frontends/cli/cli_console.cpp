@@ -1,6 +1,19 @@
 #include "frontends/cli/cli_console.h"
 
+#include <string>
+
 namespace vortan {
+namespace {
+
+// A message is one line, even when a file name in it holds a line break.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  return line;
+}
+
+}  // namespace
 
 void CliConsole::Put(std::FILE* file, std::string_view text) {
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
@@ -14,21 +27,18 @@ void CliConsole::Write(std::string_view text) {
 
 void CliConsole::Warn(std::string_view line) {
   if (verbosity_ == Verbosity::kQuiet) return;
-  Put(err_, line);
-  Put(err_, "\n");
+  Put(err_, OneLine(line) + "\n");
 }
 
 void CliConsole::Result(std::string_view line) {
   if (verbosity_ == Verbosity::kQuiet) return;
-  Put(out_, line);
-  Put(out_, "\n");
+  Put(out_, OneLine(line) + "\n");
 }
 
 void CliConsole::Report(std::string_view text) { Put(out_, text); }
 
 void CliConsole::Error(std::string_view line) {
-  Put(err_, line);
-  Put(err_, "\n");
+  Put(err_, OneLine(line) + "\n");
 }
 
 }  // namespace vortan

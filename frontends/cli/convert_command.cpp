@@ -30,9 +30,15 @@ void WarnMissingLibraries(const std::string& capture,
   std::string names;
   for (uint8_t section : MissingLibraries(song)) {
     std::string name = SectionName(section);
-    console.Warn(capture + ": warning: " + name + ".$LB not found in " +
-                 folder + ": the accompaniment of measure(s) " +
-                 MeasureRanges(MeasuresPlaying(song, section)) + " is silent");
+    std::string line = capture;
+    line += ": warning: ";
+    line += name;
+    line += ".$LB not found in ";
+    line += folder;
+    line += ": the accompaniment of measure(s) ";
+    line += MeasureRanges(MeasuresPlaying(song, section));
+    line += " is silent";
+    console.Warn(line);
     names += " " + name + ".EX";
   }
   if (!names.empty())

@@ -7,6 +7,7 @@
 #include "frontends/cli/make_folder.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
+#include "io/staged_file.h"
 #include "io/vortan_error.h"
 #include "tools/patbank/build_pattern_library.h"
 
@@ -33,8 +34,9 @@ void BuildOne(const std::string& capturePath, const std::string& resultBase,
                           capturePath + ")");
   }
   capture.Seek(kFirstBlockTag);
-  BuildPatternLibrary(fs, capture, resultBase, console);
+  StagedFile library = BuildPatternLibrary(fs, capture, resultBase, console);
   capture.Close();
+  library.Commit();
 }
 
 bool LibraryOne(const std::string& file, const LibraryOptions& options,

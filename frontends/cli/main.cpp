@@ -4,14 +4,14 @@
 // failed, 2 for a usage error.
 
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <cstdio>
-#include <exception>
-#include <new>
 #include <string>
 
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/commands.h"
+#include "frontends/common/exit_status.h"
+#include "frontends/common/program_start.h"
+#include "frontends/common/stdio_console.h"
 
 namespace {
 
@@ -174,16 +174,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a failed write, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  try {
-    return Run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vort: out of memory\n");
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "vort: %s\n", error.what());
-  } catch (...) {
-    std::fprintf(stderr, "vort: unexpected failure\n");
-  }
-  return 1;
+  if (!vortan::StartProgram()) return 1;
+  // What escapes the commands (out of memory, say) ends vort with status 1.
+  vortan::StdioConsole failures(stdout, stderr);
+  return vortan::RunReportingFailures("vort", failures,
+                                      [&] { return Run(argc, argv); });
 }

@@ -11,21 +11,21 @@ namespace vortan {
 namespace {
 
 // Fields in the order the schema lists them.
-using json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 template <typename T>
-json OrNull(const std::optional<T>& value) {
-  return value ? json(*value) : json(nullptr);
+Json OrNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
 }
 
-json Name(const std::string& raw) { return Latin1ToUtf8(raw); }
+Json Name(const std::string& raw) { return Latin1ToUtf8(raw); }
 
-json TimeSignature(int numerator, int denominator) {
-  return json::array({numerator, denominator});
+Json TimeSignature(int numerator, int denominator) {
+  return Json::array({numerator, denominator});
 }
 
-json TracksJson(const SongInfo& song) {
-  json tracks = json::array();
+Json TracksJson(const SongInfo& song) {
+  Json tracks = Json::array();
   for (const RecordedTrackInfo& t : song.tracks)
     tracks.push_back({{"track", t.track},
                       {"channel", t.channel},
@@ -35,8 +35,8 @@ json TracksJson(const SongInfo& song) {
   return tracks;
 }
 
-json MeasureJson(const MeasureInfo& m) {
-  json chords = json::array();
+Json MeasureJson(const MeasureInfo& m) {
+  Json chords = Json::array();
   for (const ChordInfo& c : m.chords)
     chords.push_back({{"slot", c.slot},
                       {"root", c.root},
@@ -44,13 +44,13 @@ json MeasureJson(const MeasureInfo& m) {
                       {"bass", OrNull(c.bass)},
                       {"name", ChordName(c)},
                       {"anticipated", c.anticipated}});
-  json tempos = json::array();
+  Json tempos = Json::array();
   for (const TempoInfo& t : m.tempos)
     tempos.push_back({{"slot", t.slot}, {"bpm", t.bpm}});
   return {{"measure", m.measure},
-          {"section", m.section ? json(SectionName(*m.section)) : json()},
+          {"section", m.section ? Json(SectionName(*m.section)) : Json()},
           {"pattern", OrNull(m.pattern)},
-          {"patternName", m.patternName ? Name(*m.patternName) : json()},
+          {"patternName", m.patternName ? Name(*m.patternName) : Json()},
           {"bar", m.bar},
           {"playing",
            {{"section", SectionName(m.playingSection)},
@@ -60,16 +60,16 @@ json MeasureJson(const MeasureInfo& m) {
           {"tempos", tempos}};
 }
 
-json BackingJson(const SongInfo& song) {
+Json BackingJson(const SongInfo& song) {
   if (!song.backing) return nullptr;
-  json libraries = json::object();
+  Json libraries = Json::object();
   for (uint8_t section = 0; section < kSectionCount; ++section)
     libraries[SectionName(section)] = song.backing->libraryFound[section];
-  json missing = json::array();
+  Json missing = Json::array();
   for (uint8_t section : MissingLibraries(song))
     missing.push_back({{"section", SectionName(section)},
                        {"measures", MeasuresPlaying(song, section)}});
-  json measures = json::array();
+  Json measures = Json::array();
   for (const MeasureInfo& m : song.backing->measures)
     measures.push_back(MeasureJson(m));
   return {{"startSection", SectionName(song.startSection)},
@@ -79,10 +79,10 @@ json BackingJson(const SongInfo& song) {
           {"measures", measures}};
 }
 
-json PatternsJson(const std::vector<PatternInfo>& patterns) {
-  json list = json::array();
+Json PatternsJson(const std::vector<PatternInfo>& patterns) {
+  Json list = Json::array();
   for (const PatternInfo& p : patterns) {
-    json parts = json::array();
+    Json parts = Json::array();
     for (const std::optional<int>& events : p.partEvents)
       parts.push_back(OrNull(events));
     list.push_back(
@@ -96,7 +96,7 @@ json PatternsJson(const std::vector<PatternInfo>& patterns) {
   return list;
 }
 
-json SongJson(const CaptureInfo& info) {
+Json SongJson(const CaptureInfo& info) {
   const SongInfo& song = info.song;
   const MeasureInfo* first = song.backing && !song.backing->measures.empty()
                                  ? &song.backing->measures.front()
@@ -118,8 +118,8 @@ json SongJson(const CaptureInfo& info) {
 
 // File names and warnings come from the system and are usually UTF-8;
 // bytes that are not are replaced, so the document stays valid.
-std::string Dump(const json& document) {
-  return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+std::string Dump(const Json& document) {
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
