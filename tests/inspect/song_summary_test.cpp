@@ -26,7 +26,7 @@ TEST(SongSummaryTest, DurationFollowsTheTempoChangesToTheLaterEnd) {
   EXPECT_EQ(MeasureCount(song), 2);
   EXPECT_EQ(MidiTrackCount(song), 2);
 
-  song.backing = BackingInfo();
+  song.backing.emplace();
   // 4/4 at 120 from beat 1, 60 from beat 3; then a 3/4 measure at 60.
   song.backing->measures = {Measure(1, 1, 384, {{1, 120}, {5, 60}}),
                             Measure(2, 1, 288)};
@@ -41,7 +41,7 @@ TEST(SongSummaryTest, DurationFollowsTheTempoChangesToTheLaterEnd) {
 
 TEST(SongSummaryTest, MissingLibrariesAreThoseOfPlayedSections) {
   SongInfo song;
-  song.backing = BackingInfo();
+  song.backing.emplace();
   song.backing->libraryFound = {true, true, false, false, true, true, true};
   song.backing->measures = {Measure(1, 1, 384), Measure(2, 3, 384),
                             Measure(3, 3, 384), Measure(4, 1, 384),
