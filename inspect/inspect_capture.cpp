@@ -8,10 +8,10 @@
 #include "convert/song_image_splitter.h"
 #include "inspect/capture_info.h"
 #include "inspect/collecting_console.h"
-#include "inspect/recorded_tracks.h"
-#include "inspect/scratch_file_system.h"
-#include "io/text_file.h"
+#include "inspect/recorded_track_counter.h"
+#include "io/memory_file_system.h"
 #include "io/vortan_error.h"
+#include "output/run_output.h"
 #include "tools/patbank/build_pattern_library.h"
 
 namespace vortan {
@@ -89,60 +89,61 @@ BackingInfo DescribeBacking(RunState& run) {
   return backing;
 }
 
-SongInfo InspectSong(ScratchFileSystem& scratch, BinaryFile& capture,
+SongInfo InspectSong(FileSystem& fs, BinaryFile& capture,
                      const std::string& captureFile,
                      const std::string& libraryDirectory) {
   CollectingConsole console;
-  RunState run(scratch, console, BaseName(captureFile));
+  RunState run(fs, console, BaseName(captureFile));
   run.libraryDirectory = libraryDirectory;
   CheckCaptureHeader(capture, CaptureKind::kSong);
   run.songHeader = ReadSongHeader(capture);
   BinaryFile songImage =
-      DecodeCaptureBlocks(capture, scratch, run.FileName(".$SG"));
+      DecodeCaptureBlocks(capture, run.scratch, run.FileName(".$SG"));
   capture.Close();
 
-  BinaryFile trackData = BinaryFile::Create(scratch, run.FileName(".$MD"));
-  TextFile trackText = TextFile::Create(scratch, run.FileName(".$SQ"));
-  SplitSongImage(run, songImage, trackText, trackData);
-  trackText.Close();
-
+  // The recorded tracks go to a counter in place of the results; the
+  // output is never started, so nothing is written.
   SongInfo song;
+  std::vector<std::unique_ptr<TrackWriter>> writers;
+  writers.push_back(std::make_unique<RecordedTrackCounter>(song.tracks));
+  RunOutput output(fs, run.outputBase, std::move(writers));
+  SplitSongImage(run, songImage, output);
+
   song.name = run.songHeader.SongName();
   song.tempo = run.songHeader.Tempo();
   song.startSection = StartSection(run.songHeader);
   song.startPattern = run.songHeader.StartPattern();
-  song.tracks = ReadRecordedTracks(scratch.Contents(run.FileName(".$SQ")));
   if (run.backingFlags[0]) song.backing = DescribeBacking(run);
   song.warnings = std::move(console.warnings);
   return song;
 }
 
-std::vector<PatternInfo> InspectPatternCapture(ScratchFileSystem& scratch,
-                                               BinaryFile& capture,
+// The library is built in memory, as patbank would build it.
+std::vector<PatternInfo> InspectPatternCapture(BinaryFile& capture,
                                                const std::string& file) {
   CollectingConsole console;
+  MemoryFileSystem memory;
   capture.Seek(kPatternBlocksStart);
-  BuildPatternLibrary(scratch, capture, BaseName(file), console).Commit();
+  BuildPatternLibrary(memory, capture, BaseName(file), console).Commit();
   capture.Close();
-  return InspectLibrary(scratch, BaseName(file) + ".$LB").patterns;
+  return InspectLibrary(memory, BaseName(file) + ".$LB").patterns;
 }
 
 }  // namespace
 
 CaptureInfo InspectCapture(FileSystem& fs, const std::string& captureFile,
                            const std::string& libraryDirectory) {
-  ScratchFileSystem scratch(fs);
-  BinaryFile capture = BinaryFile::OpenForReading(scratch, captureFile);
+  BinaryFile capture = BinaryFile::OpenForReading(fs, captureFile);
   CaptureInfo info;
   info.file = captureFile;
   switch (static_cast<CaptureKind>(KindLetter(capture))) {
     case CaptureKind::kSong:
       info.kind = CaptureKind::kSong;
-      info.song = InspectSong(scratch, capture, captureFile, libraryDirectory);
+      info.song = InspectSong(fs, capture, captureFile, libraryDirectory);
       return info;
     case CaptureKind::kAllPatterns:
       info.kind = CaptureKind::kAllPatterns;
-      info.patterns = InspectPatternCapture(scratch, capture, captureFile);
+      info.patterns = InspectPatternCapture(capture, captureFile);
       return info;
     default:
       throw VortanError(kGeneralFailure,
