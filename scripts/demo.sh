@@ -1,37 +1,62 @@
 #!/usr/bin/env bash
 # Converts the bundled demo song: installs what is missing, builds the
-# programs in build/, writes the demo captures into demo-out/, builds the
-# seven pattern libraries there with patbank, converts DEMO.EX with vortan
-# and says where DEMO.MID and DEMO.SLG are. Runs from any directory and may
-# be run again.
+# programs in build/ (their output goes to a log), writes the demo captures
+# into demo-out/, builds the seven pattern libraries there and converts
+# DEMO.EX with vort, then says where the results are and what to try next.
+# Runs from any directory and may be run again.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 out="$root/demo-out"
+log="$build/demo-build.log"
+here="$PWD"
+mkdir -p "$build"
+: >"$log"
 
-bash "$root/scripts/install-deps.sh"
+# A path as the user can type it from here.
+shown() { realpath --relative-to="$here" "$1"; }
 
-echo "Building patbank, vortan and the demo generator in $build ..."
-cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target make_demo patbank vortan
+# Runs a step quietly; on failure shows the end of the log and where it is.
+quietly() {
+  if ! "$@" >>"$log" 2>&1; then
+    echo "That failed. The last lines of $(shown "$log"):" >&2
+    tail -n 15 "$log" >&2
+    echo "The whole output is in $(shown "$log")." >&2
+    exit 1
+  fi
+}
+
+echo "Installing what is missing and building the programs (log: $(shown "$log")) ..."
+quietly bash "$root/scripts/install-deps.sh"
+quietly cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+quietly cmake --build "$build" --target make_demo vort
 # shellcheck source=/dev/null
 source "$build/demo-programs.sh"
 
-echo "Writing the demo captures into $out ..."
 mkdir -p "$out"
-"$make_demo" "$out"
-
+quietly "$make_demo" "$out"
 cd "$out"
-for section in Intro Normal Vari Fill1 Fill2 Ending User; do
-  "$patbank" "$section"
-  echo "  $section.\$LB built from $section.EX"
-done
-
-echo "Converting DEMO.EX ..."
-"$vortan" DEMO
-
+echo "Building the seven pattern libraries from the demo's all-pattern captures ..."
+"$vort" library -q Intro Normal Vari Fill1 Fill2 Ending User
+cd "$here"
+song="$(shown "$out/DEMO.EX")"
+midi="$(shown "$out/DEMO.MID")"
+program="$(shown "$vort")"
+echo "Converting the demo song ..."
+"$vort" convert "$song"
 echo
-echo "The demo song is converted:"
-echo "  MIDI file: $out/DEMO.MID"
-echo "  SLG text:  $out/DEMO.SLG"
+echo "Done. The results are in $(shown "$out")/:"
+echo "  $midi   the Standard MIDI File"
+echo "  ${midi%.MID}.SLG   the same tracks as text"
+echo
+echo "What to try next:"
+if command -v timidity >/dev/null; then
+  echo "  listen:          timidity $midi"
+else
+  echo "  listen:          open $midi in any MIDI player (or install timidity)"
+fi
+echo "  look inside:     $program info $song"
+echo "  your own dump:   $program convert path/to/SONG.EX"
+echo "                   (its pattern libraries Normal.\$LB ... beside it; make them"
+echo "                   from all-pattern captures with: $program library Normal.EX ...)"

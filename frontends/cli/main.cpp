@@ -74,7 +74,8 @@ int Run(int argc, char** argv) {
       ->add_option("FILE", convert.files,
                    "Song capture, with or without its extension (song, "
                    "song.EX, song.ex)")
-      ->required();
+      ->required()
+      ->type_name("");
   convertCommand
       ->add_option("-o,--output", convert.outputDirectory,
                    "Write the results into DIR (made when missing) "
@@ -94,7 +95,8 @@ int Run(int argc, char** argv) {
   libraryCommand
       ->add_option("FILE", library.files,
                    "All-pattern capture, with or without its extension")
-      ->required();
+      ->required()
+      ->type_name("");
   libraryCommand
       ->add_option("-o,--output", library.outputDirectory,
                    "Write the libraries into DIR (made when "
@@ -112,7 +114,8 @@ int Run(int argc, char** argv) {
       ->add_option("FILE", info.file,
                    "Song capture or all-pattern capture, with or without its "
                    "extension")
-      ->required();
+      ->required()
+      ->type_name("");
   infoCommand
       ->add_option("-l,--libraries", info.libraryDirectory,
                    "Look for the pattern libraries in DIR")
@@ -128,7 +131,8 @@ int Run(int argc, char** argv) {
   patternsCommand
       ->add_option("LIBRARY", patterns.file,
                    "Pattern library, with or without its extension .$LB")
-      ->required();
+      ->required()
+      ->type_name("");
   patternsCommand->add_flag(
       "--json", patterns.json,
       "Print one JSON document (see vort-info.schema.json)");
