@@ -16,7 +16,7 @@ else
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format clang-tidy
     libwxgtk3.2-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick openbox
     python3 python3-mido python3-jsonschema
     libcli11-dev
     "${web_packages[@]}" chromium
