@@ -60,23 +60,22 @@ TEST(StagedFile, WithoutCommitLeavesTheFolderAsItWas) {
 // Two staged files of one process never share a name, and a leftover that
 // happens to hold the next name is passed over, not overwritten.
 TEST(StagedFile, TakesAFreshNameWhenTheNextOneIsTaken) {
-  test::InMemoryFileSystem fs;
-  fs.AddDirectory("out");
-  StagedFile first(fs, "out/SONG.MID");
+  test::TempDir dir;
+  StagedFile first(RealFileSystem(), dir / "SONG.MID");
   std::string name = first.temporaryPath();
   size_t dash = name.rfind('-');
   unsigned next = std::stoul(name.substr(dash + 1)) + 1;
   std::string leftover =
       name.substr(0, dash + 1) + std::to_string(next) + ".tmp";
-  fs.Put(leftover, "someone else's");
+  test::WriteFile(leftover, "someone else's");
 
-  StagedFile second(fs, "out/SONG.MID");
+  StagedFile second(RealFileSystem(), dir / "SONG.MID");
   EXPECT_NE(second.temporaryPath(), first.temporaryPath());
   EXPECT_NE(second.temporaryPath(), leftover);
   WriteText(second, "second");
   second.Commit();
-  EXPECT_EQ(fs.Contents(leftover), "someone else's");
-  EXPECT_EQ(fs.Contents("out/SONG.MID"), "second");
+  EXPECT_EQ(test::ReadFile(leftover), "someone else's");
+  EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "second");
 }
 
 TEST(StagedFile, FailuresNameTheResultAndLeaveNothing) {
