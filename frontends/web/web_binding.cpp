@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "frontends/web/look_inside.h"
 #include "frontends/web/run_report.h"
 
 namespace {
@@ -41,4 +42,6 @@ EMSCRIPTEN_BINDINGS(vortan) {
       .field("warnings", &RunReport::warnings);
   emscripten::function("convertSong", &ConvertSong);
   emscripten::function("buildLibrary", &BuildLibrary);
+  emscripten::function("captureInfo", &vortan::web::CaptureInfo);
+  emscripten::function("libraryInfo", &vortan::web::LibraryInfo);
 }

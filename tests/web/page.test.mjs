@@ -3,7 +3,7 @@
 // truncated capture, and its downloads are compared byte for byte with the
 // native programs' results.
 //
-// Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK,
+// Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK, VORT,
 // MAKE_DEMO (the native programs), VORTAN_SCREENSHOT (where the screenshot
 // goes); CHROMIUM (else chromium on PATH, else /usr/bin/chromium).
 
@@ -55,10 +55,11 @@ function nativeDemo() {
   execFileSync(env('MAKE_DEMO'), [dir]);
   for (const section of sections) execFileSync(env('PATBANK'), [section], {cwd: dir});
   const consoleText = execFileSync(env('VORTAN'), ['DEMO'], {cwd: dir, encoding: 'latin1'});
+  const info = JSON.parse(execFileSync(env('VORT'), ['info', '--json', 'DEMO.EX'], {cwd: dir}));
   const read = (name) => fs.readFileSync(path.join(dir, name));
   const demo = {
     captures: Object.fromEntries(['DEMO', ...sections].map((n) => [`${n}.EX`, read(`${n}.EX`)])),
-    midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText,
+    midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText, info,
   };
   fs.rmSync(dir, {recursive: true});
   return demo;
@@ -124,7 +125,13 @@ test('the demo song and its seven all-pattern captures give the native results',
   assert.equal(await page.textContent('#console'), demo.consoleText);
   assert.equal(await page.locator('.song .message.error, .song .message.warning').count(), 0);
   assert.equal(await page.locator('#libraries li.loaded').count(), 7);
-  assert.ok(await page.locator('.arrangement .measure').count() > 10, 'arrangement strip drawn');
+  // The strip shows every measure with its chords and, where a pattern
+  // begins, its name, as vort's chord chart has them.
+  const measures = demo.info.backing.measures;
+  assert.deepEqual(await page.locator('.measure-chords').allTextContents(),
+                   measures.map((m) => m.chords.map((c) => c.name).join(' ')));
+  assert.deepEqual(await page.locator('.measure-pattern').allTextContents(),
+                   measures.map((m) => (m.section ? m.patternName.trimEnd() : '')));
   assert.ok(await page.locator('.legend span').count() >= 4, 'piano roll tracks listed');
 
   await page.screenshot({path: env('VORTAN_SCREENSHOT'), fullPage: true});

@@ -2,10 +2,11 @@
 // case runs the same steps through native patbank/vortan in a temporary
 // folder and through the browser module in its in-memory file system, then
 // compares exit statuses, standard output, standard error and every file
-// left in the folder byte for byte.
+// left in the folder byte for byte. The module's look inside gives the same
+// JSON documents as vort's info and patterns commands.
 //
-// Environment: VORTAN_WEB_MODULE (the built vortan.js), VORTAN, PATBANK and
-// MAKE_DEMO (the native programs).
+// Environment: VORTAN_WEB_MODULE (the built vortan.js), VORTAN, PATBANK,
+// VORT and MAKE_DEMO (the native programs).
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -22,7 +23,7 @@ const env = (name) => {
   return process.env[name];
 };
 const createModule = createRequire(import.meta.url)(env('VORTAN_WEB_MODULE'));
-const programs = {vortan: env('VORTAN'), patbank: env('PATBANK')};
+const programs = {vortan: env('VORTAN'), patbank: env('PATBANK'), vort: env('VORT')};
 const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
 
 function tempDir() {
@@ -47,6 +48,11 @@ function runNative(files, steps) {
   const dir = tempDir();
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
   const reports = steps.map(([program, base]) => {
+    if (program === 'info' || program === 'patterns') {
+      // vort's look inside: its JSON document, or only a failure.
+      const run = spawnSync(programs.vort, [program, '--json', base], {cwd: dir, encoding: 'utf8'});
+      return run.status === 0 ? {out: run.stdout} : {failed: true};
+    }
     const run = spawnSync(programs[program], [base], {cwd: dir, encoding: 'latin1'});
     return {status: run.status, out: run.stdout, err: run.stderr};
   });
@@ -66,6 +72,10 @@ function runWeb(files, steps) {
   module.FS.chdir(dir);
   for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(name, bytes);
   const reports = steps.map(([program, base]) => {
+    if (program === 'info' || program === 'patterns') {
+      const json = program === 'info' ? module.captureInfo(base, '') : module.libraryInfo(base);
+      return json ? {out: json} : {failed: true};
+    }
     let streamed = '';
     const onProgress = (text) => { streamed += text; };
     const report = program === 'vortan' ? module.convertSong(base, '', '', onProgress)
@@ -155,4 +165,15 @@ test('missing captures and captures of the other kind', () => {
       {'Normal.EX': demo['Normal.EX'], 'DEMO.EX': demoSong},
       [['vortan', 'NOPE'], ['patbank', 'NOPE'], ['vortan', 'Normal'], ['patbank', 'DEMO'], ['vortan', '']]);
   assert.deepEqual(native.reports.map((r) => r.status), [2, 2, 1, 1, 2]);
+});
+
+test('the look inside gives vort\'s documents', () => {
+  const next = random(99);
+  const files = {...demo, 'GEN.EX': songCapture(recordedTracksImage(next)),
+                 'CUT.EX': demoSong.subarray(0, 900)};
+  const native = assertSameRun(files, [
+    ['info', 'DEMO.EX'], ['info', 'Normal.EX'], ['info', 'GEN.EX'], ['info', 'CUT.EX'],
+    ...buildAll, ['info', 'DEMO.EX'], ['patterns', 'Normal.$LB'], ['patterns', 'DEMO.EX']]);
+  assert.deepEqual(native.reports.map((r) => !r.failed),
+                   [true, true, true, false, ...buildAll.map(() => true), true, true, false]);
 });

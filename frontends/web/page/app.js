@@ -50,9 +50,19 @@ function showLibraries() {
     const li = document.createElement('li');
     li.textContent = section;
     li.className = `section-${section}` + (present.has(section) ? ' loaded' : '');
-    li.title = present.has(section) ? `${section}.$LB is loaded` : `no ${section} library yet`;
+    li.title = present.has(section) ? patternList(section) : `no ${section} library yet`;
     return li;
   }));
+}
+
+// The patterns of a loaded library, one per line, for the chip's tooltip.
+function patternList(section) {
+  const file = page.module.FS.readdir(kLibraryDir).find((n) => sectionOf(n) === section);
+  const info = lookInside(page.module.libraryInfo(`${kLibraryDir}/${file}`));
+  if (!info) return `${file} cannot be read`;
+  return [`${file}: ${info.patterns.length} patterns`, ...info.patterns.map((p) =>
+      `${p.number} ${p.name.trimEnd()} (${p.timeSignature.join('/')}, ${p.bars} bar${p.bars === 1 ? '' : 's'})`)]
+      .join('\n');
 }
 
 // Keeps one library per section: a new one replaces the old whatever the
@@ -193,6 +203,24 @@ function showResult(song, report) {
   showPictures(song, results['.MID']);
 }
 
+// The JSON of a look inside, or null when there is none.
+function lookInside(json) {
+  try {
+    return json ? JSON.parse(json) : null;
+  } catch {
+    return null;
+  }
+}
+
+function showSummary(element, info, midi) {
+  const facts = [`${midi.tracks.length} MIDI tracks`];
+  if (info) {
+    facts.unshift(`“${info.name.trimEnd()}”`, `${info.tempo} bpm`);
+    facts.push(`${info.measureCount} measures`, `${Math.round(info.seconds)} s`);
+  }
+  $('.summary', element).textContent = facts.join(' · ');
+}
+
 function showPictures(song, midiBytes) {
   const element = song.element;
   let midi;
@@ -202,7 +230,9 @@ function showPictures(song, midiBytes) {
     $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${error.message}`));
     return;
   }
-  const measures = measuresFromInfo(song.info) ?? measuresFromMidi(midi);
+  const info = lookInside(page.module.captureInfo(`${song.dir}/${song.name}`, kLibraryDir));
+  showSummary(element, info, midi);
+  const measures = measuresFromInfo(info);
   if (measures) drawArrangement($('.arrangement', element), measures);
   const roll = $('.roll', element);
   roll.hidden = false;
