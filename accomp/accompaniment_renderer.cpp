@@ -49,27 +49,14 @@ struct PatternParts {
   int64_t eventCount = 0;
 };
 
-// The notes that the chord mapping of a play adds: a note is split once at
-// every distinct chord time that falls inside it. Counted before the mapping
-// so that a song over the event limit is refused before the splits are made.
-int64_t CountSplits(const Track& play,
-                    const std::vector<ChordChange>& changes) {
+// The distinct times of a play's chord changes, in order.
+std::vector<int32_t> ChordTimes(const std::vector<ChordChange>& changes) {
   std::vector<int32_t> times;
   times.reserve(changes.size());
   for (const ChordChange& change : changes) times.push_back(change.time);
   std::sort(times.begin(), times.end());
   times.erase(std::unique(times.begin(), times.end()), times.end());
-  int64_t splits = 0;
-  int64_t time = 0;
-  for (const TrackEvent* e = play.head()->next; e != play.end(); e = e->next) {
-    time += e->delta;
-    if (e->kind != EventKind::kNote) continue;
-    int64_t end = time + e->duration;
-    auto first = std::upper_bound(times.begin(), times.end(), time);
-    auto last = std::lower_bound(first, times.end(), end);
-    splits += last - first;
-  }
-  return splits;
+  return times;
 }
 
 // Bytes after the event code of the native event stream, as the decoder
@@ -166,11 +153,24 @@ class PatternCache {
   int64_t heldEvents_ = 0;
 };
 
+// A play copy with the events it holds and the notes that the chord
+// mapping will add to it.
+struct PlayCopy {
+  std::unique_ptr<Track> track;
+  int64_t events = 0;
+  int64_t splits = 0;
+};
+
 // The part as it sounds in a play of length ticks: the same as Track::Copy
 // followed by Track::TruncateAt(length), without copying what the cut
-// would destroy.
-std::unique_ptr<Track> CopyUpTo(const Track& part, int32_t length) {
-  auto copy = std::make_unique<Track>();
+// would destroy. A note is split once at every chord time that falls inside
+// it (chordTimes: distinct, in order); the splits are counted here, before
+// the mapping makes them, so that a song over the event limit is refused
+// first.
+PlayCopy CopyUpTo(const Track& part, int32_t length,
+                  const std::vector<int32_t>& chordTimes) {
+  PlayCopy play{std::make_unique<Track>()};
+  Track& copy = *play.track;
   int32_t time = 0;
   for (const TrackEvent* e = part.head()->next; e != part.end(); e = e->next) {
     switch (e->kind) {
@@ -184,22 +184,27 @@ std::unique_ptr<Track> CopyUpTo(const Track& part, int32_t length) {
     }
     time += e->delta;
     if (time >= length) break;
+    ++play.events;
     if (e->kind == EventKind::kNote) {
       auto note = static_cast<const NoteEvent*>(e);
       int32_t duration = std::min(note->duration, length - time);
-      copy->AddNote(e->delta, duration, note->note, note->sourceNote,
-                    note->velocity);
+      copy.AddNote(e->delta, duration, note->note, note->sourceNote,
+                   note->velocity);
+      if (chordTimes.empty()) continue;
+      auto first = std::upper_bound(chordTimes.begin(), chordTimes.end(), time);
+      auto last =
+          std::lower_bound(first, chordTimes.end(), int64_t{time} + duration);
+      play.splits += last - first;
     } else if (e->kind == EventKind::kControl) {
       auto control = static_cast<const ControlEvent*>(e);
-      copy->AddControl(e->delta, control->controller, control->value);
+      copy.AddControl(e->delta, control->controller, control->value);
     } else if (e->kind == EventKind::kProgram) {
-      copy->AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
+      copy.AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
     } else {
-      copy->AddPitchBend(e->delta,
-                         static_cast<const PitchBendEvent*>(e)->value);
+      copy.AddPitchBend(e->delta, static_cast<const PitchBendEvent*>(e)->value);
     }
   }
-  return copy;
+  return play;
 }
 
 }  // namespace
@@ -253,13 +258,16 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
       if (parts) {
         std::vector<ChordChange> changes =
             PlayChordCalls(table, g, n, measureLength);
+        std::vector<int32_t> chordTimes = ChordTimes(changes);
+        const std::vector<int32_t> noTimes;
         for (int r = 0; r < kPartCount; ++r) {
-          std::unique_ptr<Track> play = CopyUpTo(parts->tracks[r], span);
           bool mapped = kParts[r].mappingKind != 0 && !changes.empty();
-          count(CountEvents(*play) +
-                (mapped ? CountSplits(*play, changes) : 0));
-          if (mapped) MapChordChanges(*play, changes, kParts[r].mappingKind);
-          tracks[r]->AppendAt(pending[r], std::move(play));
+          PlayCopy play =
+              CopyUpTo(parts->tracks[r], span, mapped ? chordTimes : noTimes);
+          count(play.events + play.splits);
+          if (mapped)
+            MapChordChanges(*play.track, changes, kParts[r].mappingKind);
+          tracks[r]->AppendAt(pending[r], std::move(play.track));
           pending[r] = 0;
         }
       }

@@ -46,6 +46,8 @@ SongShape RandomShape(unsigned seed) {
   shape.decodedMeasures = pick(10, 999);
   shape.repeatRegions = pick(0, 20);
   shape.recordedNotesPerTrack = pick(0, 3) == 0 ? 0 : pick(1, 20'000);
+  shape.morePlays = pick(1, 8);
+  shape.notesPerBar = 16 * pick(2, 4);
   return shape;
 }
 

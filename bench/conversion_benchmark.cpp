@@ -1,15 +1,34 @@
 // Converts generated songs with a backing track, from capture to .MID and
-// .SLG on disk, and reports the time per conversion, the time per output
-// event and the peak memory of one conversion.
+// .SLG in a folder on disk, and prints one line per song: the MIDI events
+// of the result, the median time of a conversion, the time per MIDI event,
+// the I/O floor (the median time to write the same result bytes to new
+// files in the same folder, measured between the conversions so that both
+// see the same machine), the ratio of the two, and the peak memory of one
+// conversion in a fresh process. Times are wall-clock medians; the CPU time
+// of the process is given beside them.
+//
+//   conversion_benchmark [--repetitions=N] [SONG...]
+//
+// SONG is one of the names below (default: all). Targets: the maximal
+// song at 65 ns per event or less and within 3 times its floor; the cost
+// per event at 999 decoded measures and at the 9999-measure cap within 1.3
+// times that at 100; peak memory 64 MB for the maximal song and 128 MB for
+// the dense song at the cap.
 
-#include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/maximal_song.h"
 #include "convert/convert_capture.h"
@@ -21,6 +40,19 @@ namespace vortan::bench {
 namespace {
 
 constexpr const char* kConvertOnce = "--convert-once";
+
+struct Song {
+  const char* name;
+  SongShape shape;
+};
+
+std::vector<Song> Songs() {
+  return {{"scaled-100", ScaledShape(100)},
+          {"scaled-300", ScaledShape(300)},
+          {"maximal-999", SongShape()},
+          {"cap-9999", CapShape(32)},
+          {"cap-9999-dense", CapShape(64)}};
+}
 
 // VmHWM of /proc/self/status: the most memory this process has held.
 long PeakResidentKilobytes() {
@@ -38,7 +70,82 @@ class QuietConsole : public ProgressConsole {
   }
 };
 
-// A generated song written into a directory of its own.
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// Wall and CPU time of one call.
+struct Timing {
+  double wall = 0;
+  double cpu = 0;
+};
+
+template <typename F>
+Timing Time(F f) {
+  double cpuStart = CpuSeconds();
+  auto start = std::chrono::steady_clock::now();
+  f();
+  return {Seconds(std::chrono::steady_clock::now() - start),
+          CpuSeconds() - cpuStart};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The events of a MIDI file's track chunks, end-of-track events included.
+int64_t MidiEvents(const std::string& midi) {
+  int64_t events = 0;
+  size_t chunk = 14;
+  while (chunk + 8 <= midi.size()) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(midi[i]); };
+    size_t length = size_t{byte(chunk + 4)} << 24 |
+                    size_t{byte(chunk + 5)} << 16 |
+                    size_t{byte(chunk + 6)} << 8 | byte(chunk + 7);
+    size_t end = std::min(midi.size(), chunk + 8 + length);
+    uint8_t status = 0;
+    for (size_t i = chunk + 8; i < end; ++events) {
+      while (i < end && (byte(i) & 0x80) != 0) ++i;  // delta time
+      ++i;
+      if (i >= end) break;
+      if (byte(i) == 0xFF) {
+        i += 2;
+        size_t size = 0;
+        while (i < end && (byte(i) & 0x80) != 0)
+          size = size << 7 | (byte(i++) & 0x7F);
+        if (i < end) size = size << 7 | byte(i++);
+        i += size;
+        continue;
+      }
+      if ((byte(i) & 0x80) != 0) status = byte(i++);
+      i += (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+    }
+    chunk = chunk + 8 + length;
+  }
+  return events;
+}
+
+// Writes bytes to a new file path, whole, and closes it.
+void WriteNewFile(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) std::abort();
+    done += static_cast<size_t>(wrote);
+  }
+  ::close(fd);
+}
+
+// A generated song written into a folder of its own.
 class SongOnDisk {
  public:
   explicit SongOnDisk(const SongShape& shape) : song_(GenerateSong(shape)) {
@@ -52,12 +159,18 @@ class SongOnDisk {
     ConvertCapture({base(), dir_.path()}, console);
   }
 
-  // Events of the result: one line of the .SLG each.
-  int64_t OutputEvents() const {
-    std::string slg = test::ReadFile(dir_ / "SONG.SLG");
-    int64_t lines = 0;
-    for (char c : slg) lines += c == '\n';
-    return lines;
+  // The results of the last conversion, written to new files beside them.
+  void WriteFloor(const std::string& midi, const std::string& slg) {
+    WriteNewFile(dir_ / "FLOOR.MID", midi);
+    WriteNewFile(dir_ / "FLOOR.SLG", slg);
+  }
+  void RemoveFloor() {
+    ::unlink((dir_ / "FLOOR.MID").c_str());
+    ::unlink((dir_ / "FLOOR.SLG").c_str());
+  }
+
+  std::string Result(const char* extension) const {
+    return test::ReadFile(base() + extension);
   }
 
   // The peak resident memory of one conversion by a fresh process (this
@@ -97,43 +210,88 @@ class SongOnDisk {
   GeneratedSong song_;
 };
 
-void ReportConversion(benchmark::State& state, SongOnDisk& song) {
-  for (auto _ : state) song.Convert();
-  int64_t events = song.OutputEvents();
-  state.counters["table_measures"] = song.tableMeasures();
-  state.counters["output_events"] = static_cast<double>(events);
-  state.counters["ns_per_event"] = benchmark::Counter(
-      static_cast<double>(events) * state.iterations(),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["peak_MB"] = song.PeakMegabytes();
+// The figures of one song.
+struct Figures {
+  int64_t events = 0;
+  double wall = 0;  // median seconds per conversion
+  double cpu = 0;
+  double floorWall = 0;
+  double floorCpu = 0;
+  double peakMegabytes = 0;
+
+  double NanosecondsPerEvent() const { return wall * 1e9 / events; }
+};
+
+Figures Measure(const Song& song, int repetitions) {
+  SongOnDisk disk(song.shape);
+  disk.Convert();  // warms the files and the caches
+  std::string midi = disk.Result(".MID");
+  std::string slg = disk.Result(".SLG");
+  Figures figures;
+  figures.events = MidiEvents(midi);
+  std::vector<double> wall, cpu, floorWall, floorCpu;
+  for (int i = 0; i < repetitions; ++i) {
+    Timing conversion = Time([&] { disk.Convert(); });
+    Timing floor = Time([&] { disk.WriteFloor(midi, slg); });
+    disk.RemoveFloor();
+    wall.push_back(conversion.wall);
+    cpu.push_back(conversion.cpu);
+    floorWall.push_back(floor.wall);
+    floorCpu.push_back(floor.cpu);
+  }
+  figures.wall = Median(wall);
+  figures.cpu = Median(cpu);
+  figures.floorWall = Median(floorWall);
+  figures.floorCpu = Median(floorCpu);
+  figures.peakMegabytes = disk.PeakMegabytes();
+  std::printf(
+      "%-15s %5d measures %8lld MIDI events  %7.2f ms (cpu %7.2f)  %6.1f "
+      "ns/event  floor %6.2f ms (cpu %6.2f)  ratio %5.2f  peak %6.1f MB\n",
+      song.name, disk.tableMeasures(), static_cast<long long>(figures.events),
+      figures.wall * 1e3, figures.cpu * 1e3, figures.NanosecondsPerEvent(),
+      figures.floorWall * 1e3, figures.floorCpu * 1e3,
+      figures.wall / figures.floorWall, figures.peakMegabytes);
+  std::fflush(stdout);
+  return figures;
 }
 
-// 999 decoded measures, 4199 once unrolled, four recorded tracks of 20,000
-// notes. Target: under 300 ms and 300 MB.
-void BM_MaximalSong(benchmark::State& state) {
-  SongOnDisk song{SongShape()};
-  ReportConversion(state, song);
+int Run(int argc, char** argv) {
+  int repetitions = 15;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--repetitions=", 0) == 0) {
+      repetitions = std::max(1, std::atoi(arg.c_str() + 14));
+    } else {
+      names.push_back(arg);
+    }
+  }
+  std::printf("conversion_benchmark: %d repetitions per song, medians\n",
+              repetitions);
+  std::map<std::string, Figures> measured;
+  for (const Song& song : Songs()) {
+    if (!names.empty() &&
+        std::find(names.begin(), names.end(), song.name) == names.end())
+      continue;
+    measured[song.name] = Measure(song, repetitions);
+  }
+  auto ratio = [&](const char* a, const char* b) {
+    if (!measured.count(a) || !measured.count(b)) return;
+    std::printf(
+        "ns/event %s / %s: %.2f\n", a, b,
+        measured[a].NanosecondsPerEvent() / measured[b].NanosecondsPerEvent());
+  };
+  ratio("maximal-999", "scaled-100");
+  ratio("cap-9999", "scaled-100");
+  return 0;
 }
-BENCHMARK(BM_MaximalSong)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same song scaled to n decoded measures. Target: ns_per_event at 999
-// within 1.5 times that at 100.
-void BM_ScaledSong(benchmark::State& state) {
-  SongOnDisk song{ScaledShape(static_cast<int>(state.range(0)))};
-  ReportConversion(state, song);
-}
-BENCHMARK(BM_ScaledSong)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(999)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 }  // namespace
 }  // namespace vortan::bench
 
 // With kConvertOnce BASE DIR: converts BASE once with the libraries in DIR
-// and exits (for the memory measurement); otherwise runs the benchmarks.
+// and prints its peak memory in kB (for the memory measurement); otherwise
+// runs the benchmark.
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == vortan::bench::kConvertOnce) {
     vortan::bench::QuietConsole console;
@@ -141,8 +299,5 @@ int main(int argc, char** argv) {
     std::printf("%ld\n", vortan::bench::PeakResidentKilobytes());
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vortan::bench::Run(argc, argv);
 }

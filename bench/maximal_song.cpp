@@ -13,47 +13,50 @@ namespace {
 using test::LibraryPattern;
 
 constexpr int kBlockMeasures = 40;
-constexpr int kMorePlays = 4;
 constexpr int kRegionSpacing = 45;
 
 void Add(std::string& bytes, std::initializer_list<int> values) {
   for (int value : values) bytes += static_cast<char>(value);
 }
 
-// 32 notes of 9 ticks every 12 ticks in each bar, plus (for the chord
-// parts) a note held through the bar, which the chord changes split.
-std::string PartData(int bars, std::vector<int> notes, bool heldNote) {
+// notesPerBar notes of 3/4 of their spacing in each bar (32: 9 ticks every
+// 12), plus (for the chord parts) a note held through the bar, which the
+// chord changes split.
+std::string PartData(int bars, std::vector<int> notes, bool heldNote,
+                     int notesPerBar) {
+  int spacing = 384 / notesPerBar;
   std::string data;
   for (int bar = 0; bar < bars; ++bar) {
-    if (bar > 0) Add(data, {0x8C});
+    if (bar > 0) Add(data, {0x80 | (384 - spacing * notesPerBar + spacing)});
     if (heldNote) Add(data, {0xD3, 0x00, notes[0], 0x50});
-    for (int i = 0; i < 32; ++i) {
-      if (i > 0) Add(data, {0x8C});
-      Add(data, {0xC9, notes[(bar + i) % notes.size()], 0x64});
+    for (int i = 0; i < notesPerBar; ++i) {
+      if (i > 0) Add(data, {0x80 | spacing});
+      Add(data,
+          {0xC0 | (spacing * 3 / 4), notes[(bar + i) % notes.size()], 0x64});
     }
   }
   Add(data, {0xF2});
   return data;
 }
 
-LibraryPattern DensePattern(int number, int lastBarIndex) {
+LibraryPattern DensePattern(int number, int lastBarIndex, int notesPerBar) {
   int bars = lastBarIndex + 1;
   LibraryPattern pattern;
   pattern.number = static_cast<uint8_t>(number);
   pattern.lastBarIndex = static_cast<uint8_t>(lastBarIndex);
   pattern.name = "DENSE" + std::to_string(number);
-  pattern.parts = {PartData(bars, {60, 64, 67, 71, 72}, true),
-                   PartData(bars, {67, 72, 76, 79}, true),
-                   PartData(bars, {36, 43, 48, 40}, false),
-                   PartData(bars, {36, 42, 38, 42}, false)};
+  pattern.parts = {PartData(bars, {60, 64, 67, 71, 72}, true, notesPerBar),
+                   PartData(bars, {67, 72, 76, 79}, true, notesPerBar),
+                   PartData(bars, {36, 43, 48, 40}, false, notesPerBar),
+                   PartData(bars, {36, 42, 38, 42}, false, notesPerBar)};
   pattern.programs = {static_cast<uint8_t>(number), 48, 33, 0};
   return pattern;
 }
 
-std::string Library(int patterns, int lastBarIndex) {
+std::string Library(int patterns, int lastBarIndex, int notesPerBar) {
   std::vector<LibraryPattern> list;
   for (int n = 0; n < patterns; ++n)
-    list.push_back(DensePattern(n, lastBarIndex));
+    list.push_back(DensePattern(n, lastBarIndex, notesPerBar));
   return test::PatternLibraryFile(list);
 }
 
@@ -82,7 +85,7 @@ std::string StructureStream(const SongShape& shape) {
   int last = shape.decodedMeasures;
   for (int i = 1; i <= last; ++i) {
     if (i > 1) Add(s, {0xC0, 0x01});
-    if (RegionEnd(shape, i)) Add(s, {0xF9, kMorePlays});
+    if (RegionEnd(shape, i)) Add(s, {0xF9, shape.morePlays});
     if (RegionStart(shape, i)) Add(s, {0xF9, 0x00});
     if (i == last - 1) {
       Add(s, {0xF3, 5, 0xF4, 0});  // Ending of two bars: the song's end
@@ -118,6 +121,14 @@ std::string TempoStream(const SongShape& shape) {
 
 }  // namespace
 
+SongShape CapShape(int notesPerBar) {
+  SongShape shape;
+  shape.repeatRegions = 15;
+  shape.morePlays = 15;
+  shape.notesPerBar = notesPerBar;
+  return shape;
+}
+
 SongShape ScaledShape(int decodedMeasures) {
   SongShape shape;
   shape.decodedMeasures = decodedMeasures;
@@ -148,13 +159,15 @@ GeneratedSong GenerateSong(const SongShape& shape) {
 
   GeneratedSong generated;
   generated.capture = song.Bytes();
-  generated.libraries = {{"Intro.$LB", Library(1, 1)},
-                         {"Normal.$LB", Library(10, 1)},
-                         {"Vari.$LB", Library(10, 0)},
-                         {"Fill1.$LB", Library(10, 0)},
-                         {"Ending.$LB", Library(1, 1)}};
-  generated.tableMeasures =
-      shape.decodedMeasures + shape.repeatRegions * kBlockMeasures * kMorePlays;
+  int dense = shape.notesPerBar;
+  generated.libraries = {{"Intro.$LB", Library(1, 1, dense)},
+                         {"Normal.$LB", Library(10, 1, dense)},
+                         {"Vari.$LB", Library(10, 0, dense)},
+                         {"Fill1.$LB", Library(10, 0, dense)},
+                         {"Ending.$LB", Library(1, 1, dense)}};
+  generated.tableMeasures = shape.decodedMeasures + shape.repeatRegions *
+                                                        kBlockMeasures *
+                                                        shape.morePlays;
   return generated;
 }
 

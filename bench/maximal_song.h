@@ -9,13 +9,20 @@ namespace vortan::bench {
 // Intro, then Normal patterns of two bars (a new one every 8 measures), a
 // one-bar Fill1 every 32 measures that leads into Vari, and ends with an
 // Ending of two bars. Every beat changes the chord; every 16 measures the
-// tempo ramps. Each repeat region plays a block of 40 measures 4 more
-// times. Every pattern part holds at least 32 notes per measure.
+// tempo ramps. Each repeat region plays a block of 40 measures morePlays
+// more times. Every pattern part holds at least notesPerBar notes per
+// measure.
 struct SongShape {
   int decodedMeasures = 999;           // 10 to 999
   int repeatRegions = 20;              // at most 20, 45 measures apart
   int recordedNotesPerTrack = 20'000;  // four recorded tracks
+  int morePlays = 4;                   // 1 to 255
+  int notesPerBar = 32;                // 32 to 64, dividing 384
 };
+
+// The song at the cap of 9999 measures once unrolled: 999 decoded measures
+// and 15 regions played 15 more times; notesPerBar as given.
+SongShape CapShape(int notesPerBar);
 
 // The shape scaled down from the maximal song to decodedMeasures.
 SongShape ScaledShape(int decodedMeasures);

@@ -18,21 +18,10 @@ void PutBigEndian(std::string& out, uint32_t value, int bytes) {
     out.push_back(static_cast<char>(value >> shift));
 }
 
-// A note-off still to come: at its note's end, and in list order the note
-// came at position `order`.
+// A note-off still to come, at its note's end.
 struct PendingNoteOff {
   int64_t time;
-  int64_t order;
   uint8_t note;
-};
-
-// The note-offs in the order a split of every note would have linked them:
-// by time, and at one time the note-off of the later note first (each split
-// links its note-off in front of those already linked at that time).
-struct ComesLater {
-  bool operator()(const PendingNoteOff& a, const PendingNoteOff& b) const {
-    return a.time != b.time ? a.time > b.time : a.order < b.order;
-  }
 };
 
 // The most bytes one message takes: a time, FF, the type, the length and a
@@ -73,16 +62,22 @@ class ChunkEncoder {
 
   // A note with duration: its note-on now, its note-off when the walk
   // reaches its end.
-  void Note(int64_t time, int64_t order, const NoteEvent& note) {
+  void Note(int64_t time, const NoteEvent& note) {
     ChannelMessage(time, 0x90, note.note, note.velocity);
-    noteOffs_.push_back({time + note.duration, order, note.note});
-    std::push_heap(noteOffs_.begin(), noteOffs_.end(), ComesLater());
+    // The note-offs in the order a split of every note would link them: by
+    // time, and at one time the later note's first (each split links its
+    // note-off in front of those already linked at that time). The vector
+    // holds them last first; this note is the latest so far.
+    int64_t end = time + note.duration;
+    auto at = noteOffs_.end();
+    while (at != noteOffs_.begin() && (at - 1)->time < end) --at;
+    noteOffs_.insert(at, {end, note.note});
   }
 
   // Writes the note-offs that a split would have linked before an element
   // at this time: those due at or before it.
   void NoteOffsUpTo(int64_t time) {
-    while (!noteOffs_.empty() && noteOffs_.front().time <= time) NextNoteOff();
+    while (!noteOffs_.empty() && noteOffs_.back().time <= time) NextNoteOff();
   }
 
   void ChannelMessage(int64_t time, uint8_t base, uint8_t first,
@@ -126,8 +121,7 @@ class ChunkEncoder {
 
  private:
   void NextNoteOff() {
-    PendingNoteOff off = noteOffs_.front();
-    std::pop_heap(noteOffs_.begin(), noteOffs_.end(), ComesLater());
+    PendingNoteOff off = noteOffs_.back();
     noteOffs_.pop_back();
     ChannelMessage(off.time, 0x90, off.note, 0);
   }
@@ -154,17 +148,16 @@ class ChunkEncoder {
   int64_t written_;  // time of the last written event
   uint8_t channel_ = 0;
   int lastStatus_ = kNoStatus;
-  std::vector<PendingNoteOff> noteOffs_;  // a heap, ComesLater on top
+  std::vector<PendingNoteOff> noteOffs_;  // the next one to write last
 };
 
-void EncodeElement(const TrackEvent& e, int64_t time, int64_t order,
-                   ChunkEncoder& chunk) {
+void EncodeElement(const TrackEvent& e, int64_t time, ChunkEncoder& chunk) {
   switch (e.kind) {
     case EventKind::kChannel:
       chunk.SetChannel(static_cast<const ChannelEvent&>(e).channel);
       break;
     case EventKind::kNote:
-      chunk.Note(time, order, static_cast<const NoteEvent&>(e));
+      chunk.Note(time, static_cast<const NoteEvent&>(e));
       break;
     case EventKind::kNoteOn: {
       auto& n = static_cast<const NoteEvent&>(e);
@@ -243,17 +236,18 @@ void WriteMidiHeader(BinaryFile& file, uint16_t trackCount) {
 void AppendMidiChunk(const Track& track, int32_t startTime, std::string& out) {
   ChunkEncoder chunk(out, startTime);
   int64_t time = 0;
-  int64_t order = 0;
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {
     time += e->delta;
     chunk.NoteOffsUpTo(time);
-    EncodeElement(*e, time, order++, chunk);
+    EncodeElement(*e, time, chunk);
   }
   chunk.Finish();
 }
 
 void WriteMidi(const Track& track, int32_t startTime, BinaryFile& file) {
-  std::string chunk;
+  // One buffer for every track, so that its pages are touched once.
+  thread_local std::string chunk;
+  chunk.clear();
   AppendMidiChunk(track, startTime, chunk);
   file.Write(chunk);
 }

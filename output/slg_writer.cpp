@@ -201,7 +201,9 @@ void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
 }
 
 void WriteText(const Track& track, int32_t startTime, TextFile& file) {
-  std::string text;
+  // One buffer for every track, so that its pages are touched once.
+  thread_local std::string text;
+  text.clear();
   AppendTrackText(track, startTime, text);
   file.Write(text);
 }

@@ -8,7 +8,7 @@
 namespace vortan {
 namespace {
 
-constexpr size_t kGranule = 16;  // block sizes are multiples of this
+constexpr size_t kGranule = 8;  // block sizes are multiples of this
 constexpr size_t kLargestPooled = 64;
 constexpr size_t kSlabSize = 64 * 1024;
 

@@ -13,28 +13,18 @@ Track::Track(int32_t delta)
 }
 
 Track::~Track() {
-  // Each element's destructor hands its successor the delta and the link to
-  // nothing, so the list shrinks from the front.
+  // The whole list goes, so no element needs to hand its delta and links on:
+  // each is released unlinked.
   TrackEvent* e = head_;
   while (e != end_) {
     TrackEvent* next = e->next;
+    e->next = nullptr;
+    e->prev = nullptr;
     delete e;
     e = next;
   }
+  end_->prev = nullptr;
   delete end_;
-}
-
-void Track::Append(std::unique_ptr<TrackEvent> event) {
-  TrackEvent* e = event.release();
-  e->prev = end_->prev;
-  e->next = end_;
-  end_->prev->next = e;
-  end_->prev = e;
-}
-
-void Track::AppendAt(int32_t delta, std::unique_ptr<TrackEvent> event) {
-  event->delta = delta;
-  Append(std::move(event));
 }
 
 void Track::AddTrackNumber(int32_t delta, uint8_t number) {
@@ -57,24 +47,6 @@ void Track::AddTimeSignature(int32_t delta, uint8_t numerator,
                              uint8_t denominator) {
   Append(std::make_unique<TimeSignatureEvent>(delta, numerator, denominator,
                                               255, 255));
-}
-
-void Track::AddNote(int32_t delta, int32_t duration, uint8_t note,
-                    uint8_t sourceNote, uint8_t velocity) {
-  Append(
-      std::make_unique<NoteEvent>(delta, duration, note, sourceNote, velocity));
-}
-
-void Track::AddControl(int32_t delta, uint8_t controller, uint8_t value) {
-  Append(std::make_unique<ControlEvent>(delta, controller, value));
-}
-
-void Track::AddProgram(int32_t delta, uint8_t program) {
-  Append(std::make_unique<ProgramEvent>(delta, program));
-}
-
-void Track::AddPitchBend(int32_t delta, uint16_t value) {
-  Append(std::make_unique<PitchBendEvent>(delta, value));
 }
 
 // The note-off goes before the first later element at or after the note's

@@ -22,8 +22,17 @@ class Track : public TrackEvent {
   TrackEvent* end() const { return end_; }
 
   // Links the event directly before the end sentinel; its delta is kept.
-  void Append(std::unique_ptr<TrackEvent> event);
-  void AppendAt(int32_t delta, std::unique_ptr<TrackEvent> event);
+  void Append(std::unique_ptr<TrackEvent> event) {
+    TrackEvent* e = event.release();
+    e->prev = end_->prev;
+    e->next = end_;
+    end_->prev->next = e;
+    end_->prev = e;
+  }
+  void AppendAt(int32_t delta, std::unique_ptr<TrackEvent> event) {
+    event->delta = delta;
+    Append(std::move(event));
+  }
 
   void AddTrackNumber(int32_t delta, uint8_t number);
   void AddChannel(int32_t delta, uint8_t channel);
@@ -31,10 +40,19 @@ class Track : public TrackEvent {
   void AddTempo(int32_t delta, uint8_t beatsPerMinute);
   void AddTimeSignature(int32_t delta, uint8_t numerator, uint8_t denominator);
   void AddNote(int32_t delta, int32_t duration, uint8_t note,
-               uint8_t sourceNote, uint8_t velocity);
-  void AddControl(int32_t delta, uint8_t controller, uint8_t value);
-  void AddProgram(int32_t delta, uint8_t program);
-  void AddPitchBend(int32_t delta, uint16_t value);
+               uint8_t sourceNote, uint8_t velocity) {
+    Append(std::make_unique<NoteEvent>(delta, duration, note, sourceNote,
+                                       velocity));
+  }
+  void AddControl(int32_t delta, uint8_t controller, uint8_t value) {
+    Append(std::make_unique<ControlEvent>(delta, controller, value));
+  }
+  void AddProgram(int32_t delta, uint8_t program) {
+    Append(std::make_unique<ProgramEvent>(delta, program));
+  }
+  void AddPitchBend(int32_t delta, uint16_t value) {
+    Append(std::make_unique<PitchBendEvent>(delta, value));
+  }
 
   // Turns a note with duration into a note-on and a note-off linked at the
   // note's end, before every element at that time.

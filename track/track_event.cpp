@@ -4,16 +4,6 @@
 
 namespace vortan {
 
-TrackEvent::~TrackEvent() {
-  if (next != nullptr) {
-    next->prev = prev;
-    next->delta += delta;
-  }
-  if (prev != nullptr) prev->next = next;
-  next = nullptr;
-  prev = nullptr;
-}
-
 TextEvent::TextEvent(int32_t delta, std::string text)
     : TrackEvent(delta, 0, EventKind::kText), text(std::move(text)) {
   if (this->text.size() > 255) this->text.resize(255);

@@ -37,7 +37,13 @@ struct TrackEvent {
       : delta(delta), duration(duration), kind(kind) {}
   TrackEvent(const TrackEvent&) = delete;
   TrackEvent& operator=(const TrackEvent&) = delete;
-  virtual ~TrackEvent();
+  virtual ~TrackEvent() {
+    if (next != nullptr) {
+      next->prev = prev;
+      next->delta += delta;
+    }
+    if (prev != nullptr) prev->next = next;
+  }
 
   // Events of every kind come from the event memory (see event_memory.h).
   static void* operator new(size_t size) { return AllocateEventMemory(size); }
@@ -47,9 +53,11 @@ struct TrackEvent {
 
   int32_t delta;
   int32_t duration;  // notes only
-  EventKind kind;
   TrackEvent* next = nullptr;
   TrackEvent* prev = nullptr;
+  // Last, so that the payload of the event types fills the space behind it
+  // and a note takes 40 bytes.
+  EventKind kind;
 };
 
 struct TrackNumberEvent : TrackEvent {

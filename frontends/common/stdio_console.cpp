@@ -7,8 +7,10 @@
 namespace vortan {
 
 void StdioConsole::Write(std::string_view text) {
+  // Flushed at line ends: a line of dots is one write, not one per dot.
+  bool endsLine = text.find('\n') != std::string_view::npos;
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
-      std::fflush(out_) != 0)
+      (endsLine && std::fflush(out_) != 0))
     throw IoError(kWriteFailure, "cannot write", "standard output");
 }
 
@@ -17,6 +19,10 @@ void StdioConsole::Warn(std::string_view line) {
   for (char& c : oneLine)
     if (c == '\n' || c == '\r') c = ' ';
   oneLine += '\n';
+  // The progress so far first, so that a shared terminal shows both in the
+  // order they were written. A failing standard output is reported by the
+  // next progress write, if any.
+  std::fflush(out_);
   std::fwrite(oneLine.data(), 1, oneLine.size(), err_);
   std::fflush(err_);
 }
