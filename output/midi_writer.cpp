@@ -71,7 +71,11 @@ class ChunkEncoder {
     int64_t end = time + note.duration;
     auto at = noteOffs_.end();
     while (at != noteOffs_.begin() && (at - 1)->time < end) --at;
-    noteOffs_.insert(at, {end, note.note});
+    if (at == noteOffs_.end()) {
+      noteOffs_.push_back({end, note.note});
+    } else {
+      noteOffs_.insert(at, {end, note.note});
+    }
   }
 
   // Writes the note-offs that a split would have linked before an element
