@@ -153,24 +153,22 @@ class PatternCache {
   int64_t heldEvents_ = 0;
 };
 
-// A play copy with the events it holds and the notes that the chord
-// mapping will add to it.
-struct PlayCopy {
-  std::unique_ptr<Track> track;
+// What a play of a part adds to its output track: the events of the play
+// copy and the notes that the chord mapping will add to it.
+struct PlayCount {
   int64_t events = 0;
   int64_t splits = 0;
 };
 
-// The part as it sounds in a play of length ticks: the same as Track::Copy
-// followed by Track::TruncateAt(length), without copying what the cut
-// would destroy. A note is split once at every chord time that falls inside
-// it (chordTimes: distinct, in order); the splits are counted here, before
-// the mapping makes them, so that a song over the event limit is refused
-// first.
-PlayCopy CopyUpTo(const Track& part, int32_t length,
-                  const std::vector<int32_t>& chordTimes) {
-  PlayCopy play{std::make_unique<Track>()};
-  Track& copy = *play.track;
+// The part as it sounds in a play of length ticks, into copy unless it is
+// null: the same as Track::Copy followed by Track::TruncateAt(length),
+// without copying what the cut would destroy. A note is split once at every
+// chord time that falls inside it (chordTimes: distinct, in order); the
+// splits are counted here, before the mapping makes them, so that a song
+// over the event limit is refused first.
+PlayCount CopyUpTo(const Track& part, int32_t length,
+                   const std::vector<int32_t>& chordTimes, Track* copy) {
+  PlayCount count;
   int32_t time = 0;
   for (const TrackEvent* e = part.head()->next; e != part.end(); e = e->next) {
     switch (e->kind) {
@@ -184,43 +182,120 @@ PlayCopy CopyUpTo(const Track& part, int32_t length,
     }
     time += e->delta;
     if (time >= length) break;
-    ++play.events;
+    ++count.events;
     if (e->kind == EventKind::kNote) {
       auto note = static_cast<const NoteEvent*>(e);
       int32_t duration = std::min(note->duration, length - time);
-      copy.AddNote(e->delta, duration, note->note, note->sourceNote,
-                   note->velocity);
+      if (copy != nullptr)
+        copy->AddNote(e->delta, duration, note->note, note->sourceNote,
+                      note->velocity);
       if (chordTimes.empty()) continue;
       auto first = std::upper_bound(chordTimes.begin(), chordTimes.end(), time);
       auto last =
           std::lower_bound(first, chordTimes.end(), int64_t{time} + duration);
-      play.splits += last - first;
+      count.splits += last - first;
+    } else if (copy == nullptr) {
+      continue;
     } else if (e->kind == EventKind::kControl) {
       auto control = static_cast<const ControlEvent*>(e);
-      copy.AddControl(e->delta, control->controller, control->value);
+      copy->AddControl(e->delta, control->controller, control->value);
     } else if (e->kind == EventKind::kProgram) {
-      copy.AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
+      copy->AddProgram(e->delta, static_cast<const ProgramEvent*>(e)->program);
     } else {
-      copy.AddPitchBend(e->delta, static_cast<const PitchBendEvent*>(e)->value);
+      copy->AddPitchBend(e->delta,
+                         static_cast<const PitchBendEvent*>(e)->value);
     }
   }
-  return play;
+  return count;
+}
+
+// One play of a pattern start: measures g to g + n - 1, span ticks.
+struct Play {
+  int g;
+  int n;
+  int32_t span;
+  int32_t measureLength;
+};
+
+// The decoded pattern that a pattern start plays; null when it is missing.
+const PatternParts* PatternOf(const MeasureRecord& start,
+                              PatternLibrary& library, PatternCache& cache) {
+  return library.HasPattern(start.section, start.pattern)
+             ? &cache.Get(start.section, start.pattern)
+             : nullptr;
+}
+
+// Walks the pattern starts of the measure table in order, calling
+// onStart(start) for each, which returns the pattern it plays (null when it
+// is missing), and then onPlay(parts, play) for each of its plays: up to the
+// next measure that names a pattern or section, each play up to the next
+// bar index 0.
+template <typename OnStart, typename OnPlay>
+void ForEachPlay(const MeasureTable& table, OnStart onStart, OnPlay onPlay) {
+  int m = 1;
+  while (m <= table.count()) {
+    const MeasureRecord& start = table.Measure(m);
+    int32_t measureLength = MeasureLength(start);
+    const PatternParts* parts = onStart(start);
+    int g = m;
+    while (g <= table.count() && (g == m || table.Measure(g).NamesNothing())) {
+      int n = 1;
+      while (g + n <= table.count() && table.Measure(g + n).barIndex != 0) ++n;
+      onPlay(parts, Play{g, n, n * measureLength, measureLength});
+      g += n;
+    }
+    m = g;
+  }
+}
+
+// Output track r as the plays lay it out: its set-up events, then for each
+// pattern start that has part r a program change and the part's plays,
+// each cut at its span and mapped onto its chords, nested.
+std::unique_ptr<Track> RenderPart(RunState& run, const MeasureTable& table,
+                                  PatternLibrary& library, PatternCache& cache,
+                                  int r) {
+  auto track = std::make_unique<Track>();
+  track->AddTrackNumber(0, kParts[r].trackNumber);
+  track->AddChannel(0, kParts[r].channel);
+  track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
+  track->AddControl(0, 10, DataByte(run.songHeader.PartPan(r + 1) * 8));
+  int32_t pending = 0;  // time since the last event of the track
+  ForEachPlay(
+      table,
+      [&](const MeasureRecord& start) {
+        const PatternParts* parts = PatternOf(start, library, cache);
+        if (parts != nullptr && parts->present[r]) {
+          track->AddProgram(pending, parts->programs[r]);
+          pending = 0;
+        }
+        return parts;
+      },
+      [&](const PatternParts* parts, const Play& play) {
+        if (parts != nullptr) {
+          std::vector<ChordChange> changes =
+              PlayChordCalls(table, play.g, play.n, play.measureLength);
+          auto copy = std::make_unique<Track>();
+          CopyUpTo(parts->tracks[r], play.span, {}, copy.get());
+          if (kParts[r].mappingKind != 0 && !changes.empty())
+            MapChordChanges(*copy, changes, kParts[r].mappingKind);
+          track->AppendAt(pending, std::move(copy));
+          pending = 0;
+        }
+        pending += play.span;
+      });
+  return track;
 }
 
 }  // namespace
 
+// First one walk over the plays reads the patterns (one "." per pattern
+// start) and counts the events the four tracks will hold, so that a song
+// over the limit is refused before any track is made; then each track is
+// made, flattened, handed to the output and destroyed in turn, so that only
+// one of them is held at a time.
 void RenderAccompaniment(RunState& run, const MeasureTable& table,
                          PatternLibrary& library, RunOutput& output,
                          int64_t maxEvents) {
-  std::array<std::unique_ptr<Track>, kPartCount> tracks;
-  std::array<int32_t, kPartCount> pending{};
-  for (int r = 0; r < kPartCount; ++r) {
-    tracks[r] = std::make_unique<Track>();
-    tracks[r]->AddTrackNumber(0, kParts[r].trackNumber);
-    tracks[r]->AddChannel(0, kParts[r].channel);
-    tracks[r]->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
-    tracks[r]->AddControl(0, 10, DataByte(run.songHeader.PartPan(r + 1) * 8));
-  }
   int64_t events = 0;
   auto count = [&](int64_t added) {
     events += added;
@@ -231,60 +306,37 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
                             std::to_string(maxEvents) +
                             " events; the song is too long to convert");
   };
-
   PatternCache cache(library);
-  int m = 1;
-  while (m <= table.count()) {
-    run.console.Write(".");
-    const MeasureRecord& start = table.Measure(m);
-    int32_t measureLength = MeasureLength(start);
-    const PatternParts* parts = library.HasPattern(start.section, start.pattern)
-                                    ? &cache.Get(start.section, start.pattern)
-                                    : nullptr;
-    for (int r = 0; parts && r < kPartCount; ++r) {
-      if (!parts->present[r]) continue;
-      tracks[r]->AddProgram(pending[r], parts->programs[r]);
-      pending[r] = 0;
-      count(1);
-    }
-
-    // The plays of this pattern start: up to the next measure that names a
-    // pattern or section, each play up to the next bar index 0.
-    int g = m;
-    while (g <= table.count() && (g == m || table.Measure(g).NamesNothing())) {
-      int n = 1;
-      while (g + n <= table.count() && table.Measure(g + n).barIndex != 0) ++n;
-      int32_t span = n * measureLength;
-      if (parts) {
-        std::vector<ChordChange> changes =
-            PlayChordCalls(table, g, n, measureLength);
-        std::vector<int32_t> chordTimes = ChordTimes(changes);
-        const std::vector<int32_t> noTimes;
+  ForEachPlay(
+      table,
+      [&](const MeasureRecord& start) {
+        run.console.Write(".");
+        const PatternParts* parts = PatternOf(start, library, cache);
+        for (int r = 0; parts && r < kPartCount; ++r)
+          if (parts->present[r]) count(1);
+        return parts;
+      },
+      [&](const PatternParts* parts, const Play& play) {
+        if (parts == nullptr) return;
+        std::vector<int32_t> chordTimes = ChordTimes(
+            PlayChordCalls(table, play.g, play.n, play.measureLength));
         for (int r = 0; r < kPartCount; ++r) {
-          bool mapped = kParts[r].mappingKind != 0 && !changes.empty();
-          PlayCopy play =
-              CopyUpTo(parts->tracks[r], span, mapped ? chordTimes : noTimes);
-          count(play.events + play.splits);
-          if (mapped)
-            MapChordChanges(*play.track, changes, kParts[r].mappingKind);
-          tracks[r]->AppendAt(pending[r], std::move(play.track));
-          pending[r] = 0;
+          bool mapped = kParts[r].mappingKind != 0 && !chordTimes.empty();
+          PlayCount added =
+              CopyUpTo(parts->tracks[r], play.span,
+                       mapped ? chordTimes : std::vector<int32_t>{}, nullptr);
+          count(added.events + added.splits);
         }
-      }
-      for (int32_t& delta : pending) delta += span;
-      g += n;
-    }
-    m = g;
-  }
+      });
   run.console.Write("\n");
 
   for (int r = 0; r < kPartCount; ++r) {
+    std::unique_ptr<Track> track = RenderPart(run, table, library, cache, r);
     run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
-    tracks[r]->Flatten(run.console);
+    track->Flatten(run.console);
     run.console.Write("[Writing");
-    output.AddTrack(*tracks[r]);
+    output.AddTrack(*track);
     run.console.WriteLine("]End");
-    tracks[r].reset();
   }
 }
 

@@ -2,10 +2,13 @@
 // .SLG in a folder on disk, and prints one line per song: the MIDI events
 // of the result, the median time of a conversion, the time per MIDI event,
 // the I/O floor (the median time to write the same result bytes to new
-// files in the same folder, measured between the conversions so that both
-// see the same machine), the ratio of the two, and the peak memory of one
+// files in the same folder and make them durable, as the conversion does
+// with its results, measured between the conversions so that both see the
+// same machine), the ratio of the two, and the peak memory of one
 // conversion in a fresh process. Times are wall-clock medians; the CPU time
-// of the process is given beside them.
+// of the process is given beside them. Before each conversion its earlier
+// results are removed (untimed), so that it writes new files as the floor
+// does.
 //
 //   conversion_benchmark [--repetitions=N] [SONG...]
 //
@@ -133,7 +136,8 @@ int64_t MidiEvents(const std::string& midi) {
   return events;
 }
 
-// Writes bytes to a new file path, whole, and closes it.
+// Writes bytes to a new file path, whole, makes them durable as the
+// conversion makes its results before putting them in place, and closes it.
 void WriteNewFile(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::abort();
@@ -142,6 +146,7 @@ void WriteNewFile(const std::string& path, const std::string& bytes) {
     if (wrote <= 0) std::abort();
     done += static_cast<size_t>(wrote);
   }
+  ::fsync(fd);
   ::close(fd);
 }
 
@@ -157,6 +162,13 @@ class SongOnDisk {
   void Convert() {
     QuietConsole console;
     ConvertCapture({base(), dir_.path()}, console);
+  }
+
+  // The results go, so that the next conversion writes new files as the
+  // floor does (rather than also paying for dropping the replaced ones).
+  void RemoveResults() {
+    ::unlink((base() + ".MID").c_str());
+    ::unlink((base() + ".SLG").c_str());
   }
 
   // The results of the last conversion, written to new files beside them.
@@ -231,6 +243,7 @@ Figures Measure(const Song& song, int repetitions) {
   figures.events = MidiEvents(midi);
   std::vector<double> wall, cpu, floorWall, floorCpu;
   for (int i = 0; i < repetitions; ++i) {
+    disk.RemoveResults();
     Timing conversion = Time([&] { disk.Convert(); });
     Timing floor = Time([&] { disk.WriteFloor(midi, slg); });
     disk.RemoveFloor();

@@ -21,9 +21,21 @@ randoms="${3:-20}"
 shift 2
 shift || true
 corpora=("$root/fuzz/corpus" "$root/fuzz/regressions" "$@")
-inputs="$root/build/bench/comparison_inputs"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Copies, so that a rebuild while the comparison runs does not disturb it.
+mkdir "$work/bin"
+for program in "$reference" "$new" "$root/build/bench/comparison_inputs" \
+               "$root/build/demo/make_demo" "$root/build/tools/patbank/patbank"; do
+  [ -x "$program" ] || { echo "compare: no program $program"; exit 2; }
+done
+cp "$reference" "$work/bin/reference"
+cp "$new" "$work/bin/new"
+cp "$root/build/bench/comparison_inputs" "$root/build/demo/make_demo" \
+   "$root/build/tools/patbank/patbank" "$work/bin/"
+reference="$work/bin/reference"
+new="$work/bin/new"
+inputs="$work/bin/comparison_inputs"
 
 same=0
 different=0
@@ -71,9 +83,9 @@ for target in convert_capture_fuzzer convert_song_image_fuzzer \
 done
 
 rm -rf "$work/case" && mkdir "$work/case"
-"$root/build/demo/make_demo" "$work/case" >/dev/null
+"$work/bin/make_demo" "$work/case" >/dev/null
 (cd "$work/case" && for s in Intro Normal Vari Fill1 Fill2 Ending User; do
-   "$root/build/tools/patbank/patbank" "$s" >/dev/null; done &&
+   "$work/bin/patbank" "$s" >/dev/null; done &&
  mv DEMO.EX SONG.EX && rm -f Intro.EX Normal.EX Vari.EX Fill1.EX Fill2.EX \
    Ending.EX User.EX)
 compare_folder "$work/case" demo demo

@@ -1,9 +1,6 @@
 #include "track/event_memory.h"
 
-#include <array>
-#include <memory>
 #include <new>
-#include <vector>
 
 namespace vortan {
 namespace {
@@ -32,6 +29,14 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// A slab: the link to the slab made before it, then its blocks.
+struct Slab {
+  Slab* older;
+};
+constexpr size_t kSlabHead = kGranule;  // keeps the blocks aligned
+
+// Plain data only, so that the per-thread instance needs no set-up or
+// clean-up of its own: every access is a plain thread-local access.
 class EventMemory {
  public:
   void* Allocate(size_t size) {
@@ -60,30 +65,32 @@ class EventMemory {
 
   // A block never used before, from the end of the newest slab.
   void* Carve(size_t blockSize) {
-    if (slabs_.empty() || slabUsed_ + blockSize > kSlabSize) {
-      // Left uninitialised, as make_unique_for_overwrite would (which not
-      // every standard library has yet).
-      slabs_.push_back(std::unique_ptr<std::byte[]>(new std::byte[kSlabSize]));
-      slabUsed_ = 0;
+    if (newest_ == nullptr || slabUsed_ + blockSize > kSlabSize) {
+      newest_ = new (::operator new(kSlabSize)) Slab{newest_};
+      slabUsed_ = kSlabHead;
     }
-    void* block = slabs_.back().get() + slabUsed_;
+    void* block = reinterpret_cast<std::byte*>(newest_) + slabUsed_;
     slabUsed_ += blockSize;
     return block;
   }
 
   void Release() noexcept {
-    free_.fill(nullptr);
-    slabs_.clear();
+    for (FreeBlock*& list : free_) list = nullptr;
+    while (newest_ != nullptr) {
+      Slab* older = newest_->older;
+      ::operator delete(newest_);
+      newest_ = older;
+    }
     slabUsed_ = 0;
   }
 
-  std::array<FreeBlock*, kLargestPooled / kGranule> free_{};
-  std::vector<std::unique_ptr<std::byte[]>> slabs_;
-  size_t slabUsed_ = 0;
-  size_t live_ = 0;  // blocks handed out and not yet freed
+  FreeBlock* free_[kLargestPooled / kGranule];
+  Slab* newest_;
+  size_t slabUsed_;
+  size_t live_;  // blocks handed out and not yet freed
 };
 
-thread_local EventMemory memory;
+constinit thread_local EventMemory memory{};
 
 }  // namespace
 

@@ -152,22 +152,48 @@ void Track::Flatten(ProgressConsole& console) {
       int32_t fromTime = time - e->delta;
       std::unique_ptr<TrackEvent> owned = Remove(e);
       auto* nested = static_cast<Track*>(owned.get());
-      // The nested times do not decrease, so each moved element is placed by
-      // scanning on from the one placed before it.
-      int32_t innerTime = 0;
-      TrackEvent* inner = nested->head_->next;
-      while (inner != nested->end_) {
-        TrackEvent* innerNext = inner->next;
-        innerTime += inner->delta;
-        int32_t target = time + innerTime;
-        from = InsertAtFrom(from, fromTime, target, nested->Unlink(inner));
-        fromTime = target;
-        inner = innerNext;
+      if (!nested->SpliceBefore(from, fromTime, time, next, nextTime)) {
+        // The nested times do not decrease, so each moved element is placed
+        // by scanning on from the one placed before it.
+        int32_t innerTime = 0;
+        TrackEvent* inner = nested->head_->next;
+        while (inner != nested->end_) {
+          TrackEvent* innerNext = inner->next;
+          innerTime += inner->delta;
+          int32_t target = time + innerTime;
+          from = InsertAtFrom(from, fromTime, target, nested->Unlink(inner));
+          fromTime = target;
+          inner = innerNext;
+        }
       }
     }
     e = next;
     time = nextTime;
   }
+}
+
+bool Track::SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
+                         TrackEvent* next, int32_t nextTime) {
+  TrackEvent* first = head_->next;
+  TrackEvent* last = end_->prev;
+  if (first == end_ || fromTime > time) return false;
+  int32_t lastTime = time;
+  for (TrackEvent* e = first; e != end_; e = e->next) {
+    if (e->delta < 0) return false;
+    lastTime += e->delta;
+  }
+  if (next->kind != EventKind::kEnd && nextTime <= lastTime) return false;
+  // The moved elements keep their deltas between them; the first counts
+  // from `from`, the successor from the last.
+  first->delta += time - fromTime;
+  next->delta = next->kind == EventKind::kEnd ? 0 : nextTime - lastTime;
+  from->next = first;
+  first->prev = from;
+  last->next = next;
+  next->prev = last;
+  head_->next = end_;
+  end_->prev = head_;
+  return true;
 }
 
 void Track::InsertAt(int32_t time, std::unique_ptr<TrackEvent> event) {

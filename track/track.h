@@ -97,6 +97,16 @@ class Track : public TrackEvent {
                      uint8_t chordType, uint8_t onBass);
 
  private:
+  // What Flatten does with this nested track when it moves as a whole: its
+  // elements, in order from time (the track's own time in the outer list)
+  // on, linked between from (at fromTime) and next (at nextTime), as
+  // InsertAt of each would place them. Done only where that is the same as
+  // placing them one by one: the times do not decrease and next comes after
+  // the last of them (or is the end sentinel); false otherwise, and nothing
+  // changed.
+  bool SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
+                    TrackEvent* next, int32_t nextTime);
+
   TrackEvent* head_;
   TrackEvent* end_;
 };

@@ -230,6 +230,23 @@ TEST(TrackTest, FlattenPlacesEventsAmongOuterEventsByTime) {
   EXPECT_EQ(track.end()->delta, 0);
 }
 
+TEST(TrackTest, FlattenOfTheLastNestedTrackClearsTheEndDelta) {
+  // The end sentinel collected the delta of a destroyed event; the moved
+  // events are placed before it as InsertAt places them, which clears it.
+  Track track;
+  auto nested = std::make_unique<Track>();
+  nested->AddNote(0, 5, 60, 255, 100);
+  nested->AddNote(20, 5, 62, 255, 100);
+  track.AppendAt(10, std::move(nested));
+  track.AddProgram(50, 3);
+  delete track.end()->prev;
+  ASSERT_EQ(track.end()->delta, 50);
+  RecordingConsole console;
+  track.Flatten(console);
+  EXPECT_EQ(Elements(track), (V{Note(10, 5, 60), Note(20, 5, 62)}));
+  EXPECT_EQ(track.end()->delta, 0);
+}
+
 TEST(TrackTest, MapChordNotesSplitsANoteThatCrossesTheChord) {
   Track track;
   track.AddNote(0, 96, 65, 255, 100);  // F: M7 moves it down to E
