@@ -8,8 +8,8 @@ namespace vortan {
 
 // Appends to a string through a pointer: Room(n) makes room for n more bytes
 // and returns where they go, Advance(end) keeps what was written up to end.
-// The string grows in large steps and holds only what was kept once the
-// buffer goes.
+// The string grows in steps of half its size (each step is cleared once)
+// and holds only what was kept once the buffer goes.
 class AppendBuffer {
  public:
   explicit AppendBuffer(std::string& out) : out_(out), used_(out.size()) {}
@@ -18,7 +18,8 @@ class AppendBuffer {
   AppendBuffer& operator=(const AppendBuffer&) = delete;
 
   char* Room(size_t size) {
-    if (out_.size() - used_ < size) out_.resize(used_ + std::max(size, kStep));
+    if (out_.size() - used_ < size)
+      out_.resize(used_ + std::max({size, kLeastStep, used_ / 2}));
     return out_.data() + used_;
   }
   void Advance(char* end) { used_ = static_cast<size_t>(end - out_.data()); }
@@ -27,7 +28,8 @@ class AppendBuffer {
   char* at(size_t offset) { return out_.data() + offset; }
 
  private:
-  static constexpr size_t kStep = 64 * 1024;
+  // The string grows by half its size, at least this much.
+  static constexpr size_t kLeastStep = 4096;
 
   std::string& out_;
   size_t used_;
