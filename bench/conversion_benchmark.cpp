@@ -288,14 +288,23 @@ int Run(int argc, char** argv) {
       continue;
     measured[song.name] = Measure(song, repetitions);
   }
-  auto ratio = [&](const char* a, const char* b) {
-    if (!measured.count(a) || !measured.count(b)) return;
+  // The spread of the cost per event from 100 to 999 decoded measures and
+  // at the cap: the largest over the smallest, by wall and by CPU time.
+  double most = 0, least = 0, mostCpu = 0, leastCpu = 0;
+  for (const char* name : {"scaled-100", "maximal-999", "cap-9999"}) {
+    if (!measured.count(name)) continue;
+    const Figures& f = measured[name];
+    double wall = f.NanosecondsPerEvent(), cpu = f.cpu * 1e9 / f.events;
+    most = std::max(most, wall);
+    least = least == 0 ? wall : std::min(least, wall);
+    mostCpu = std::max(mostCpu, cpu);
+    leastCpu = leastCpu == 0 ? cpu : std::min(leastCpu, cpu);
+  }
+  if (least > 0)
     std::printf(
-        "ns/event %s / %s: %.2f\n", a, b,
-        measured[a].NanosecondsPerEvent() / measured[b].NanosecondsPerEvent());
-  };
-  ratio("maximal-999", "scaled-100");
-  ratio("cap-9999", "scaled-100");
+        "ns/event largest / smallest of scaled-100, maximal-999, cap-9999: "
+        "%.2f (cpu %.2f)\n",
+        most / least, mostCpu / leastCpu);
   return 0;
 }
 
