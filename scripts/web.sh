@@ -18,8 +18,11 @@ bash "$root/scripts/install-deps.sh" web
 # Debian's emscripten runs its JavaScript tools with the node on PATH, which
 # may not look where Debian keeps the modules they need.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# VORTAN_WERROR=ON makes warnings errors (the tests); unset, the build keeps
+# what it was configured with.
 emcmake cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF -DVORTAN_WERROR="${VORTAN_WERROR:-OFF}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF \
+  ${VORTAN_WERROR:+-DVORTAN_WERROR="$VORTAN_WERROR"} >/dev/null
 cmake --build "$build"
 echo "The page is built in $site"
 
