@@ -1,6 +1,15 @@
 #include "io/interrupt_cleanup.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <mutex>
+
+#include "io/windows_names.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <atomic>
@@ -20,6 +29,46 @@ static_assert(std::atomic<int>::is_always_lock_free,
               "the signal handler reads the slot states");
 
 std::array<Slot, kMaxTemporaries> slots;
+
+#ifdef _WIN32
+
+// The path made absolute; empty when it does not fit a slot.
+std::string AbsolutePath(const std::string& path) {
+  wchar_t absolute[kMaxTemporaryPathLength];
+  const DWORD length = GetFullPathNameW(
+      WideName(path).c_str(), kMaxTemporaryPathLength, absolute, nullptr);
+  if (length == 0 || length >= kMaxTemporaryPathLength) return "";
+  return Utf8Name(absolute);
+}
+
+// Held by InterruptsHeld, and by the handler while it removes the
+// temporaries; the handler keeps it, since the program ends right after.
+std::recursive_mutex& InterruptLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+BOOL WINAPI RemoveTemporariesOnInterrupt(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      InterruptLock().lock();
+      for (Slot& slot : slots) {
+        if (slot.state.load() != kRegistered) continue;
+        wchar_t path[kMaxTemporaryPathLength];
+        if (MultiByteToWideChar(CP_UTF8, 0, slot.path, -1, path,
+                                kMaxTemporaryPathLength) > 0)
+          DeleteFileW(path);
+      }
+      break;
+  }
+  return FALSE;  // on to the system's handling, which ends the program
+}
+
+#else
 
 constexpr std::array<int, 3> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP};
 
@@ -48,6 +97,8 @@ sigset_t InterruptSignalSet() {
   return set;
 }
 
+#endif
+
 }  // namespace
 
 int RegisterTemporary(const std::string& path) {
@@ -66,6 +117,18 @@ int RegisterTemporary(const std::string& path) {
 void UnregisterTemporary(int slot) {
   if (slot >= 0 && slot < kMaxTemporaries) slots[slot].state.store(kFree);
 }
+
+#ifdef _WIN32
+
+void InstallInterruptCleanup() {
+  SetConsoleCtrlHandler(RemoveTemporariesOnInterrupt, TRUE);
+}
+
+InterruptsHeld::InterruptsHeld() { InterruptLock().lock(); }
+
+InterruptsHeld::~InterruptsHeld() { InterruptLock().unlock(); }
+
+#else
 
 void InstallInterruptCleanup() {
   for (int signalNumber : kInterruptSignals) {
@@ -88,5 +151,7 @@ InterruptsHeld::InterruptsHeld() {
 InterruptsHeld::~InterruptsHeld() {
   pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
+
+#endif
 
 }  // namespace vortan

@@ -25,7 +25,9 @@ void UnregisterTemporary(int slot);
 // registered temporary and then end the program by the same signal with
 // its default action, so the exit status still shows the signal. A signal
 // that was ignored when the program started stays ignored. Call once at
-// program start.
+// program start. On Windows the same happens for Ctrl+C, Ctrl+Break and the
+// closing of the console window, which the system reports to a handler
+// thread of its own; the program then ends as the system ends it.
 void InstallInterruptCleanup();
 
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives; one that arrives
@@ -39,7 +41,9 @@ class InterruptsHeld {
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t previous_;
+#endif
 };
 
 }  // namespace vortan

@@ -18,8 +18,16 @@ constexpr size_t kMaxNamePart = 200;
 
 std::atomic<unsigned> temporaryCounter{0};
 
+// Where a file name starts after its folder: on Windows after "\", "/" or
+// the ":" of a drive letter too.
+#ifdef _WIN32
+constexpr const char* kFolderSeparators = "\\/:";
+#else
+constexpr const char* kFolderSeparators = "/";
+#endif
+
 std::string TemporaryPath(const std::string& finalPath) {
-  size_t slash = finalPath.find_last_of('/');
+  size_t slash = finalPath.find_last_of(kFolderSeparators);
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   std::string name = finalPath.substr(nameStart, kMaxNamePart);
   return finalPath.substr(0, nameStart) + "." + name + "." +

@@ -17,6 +17,7 @@ else
     clang libclang-rt-14-dev clang-format clang-tidy
     libwxgtk3.2-dev
     xvfb xauth xdotool imagemagick openbox
+    g++-mingw-w64-x86-64-posix wine wine64
     python3 python3-mido python3-jsonschema
     libcli11-dev
     "${web_packages[@]}" chromium

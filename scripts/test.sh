@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything twice, a normal build in build/ and one with the address
 # and undefined-behaviour sanitizers in build-asan/, and runs every test in
-# both, with compiler warnings as errors; then builds the browser page and
-# tests it (scripts/test-web.sh). Installs what is missing first. Works from
-# any directory.
+# both, with compiler warnings as errors; builds the Windows programs in
+# build-windows/ and tests them under Wine with the normal build; then builds
+# the browser page and tests it (scripts/test-web.sh). Installs what is
+# missing first. Works from any directory.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +22,16 @@ build_and_test() {
 }
 
 status=0
-build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON ||
+# The Windows programs, cross-built with MinGW-w64; the normal build runs the
+# end-to-end tests against them too, under Wine.
+windows=(-DVORTAN_WINDOWS_PROGRAMS=)
+if bash "$root/scripts/windows.sh" "$root/build-windows"; then
+  windows=(-DVORTAN_WINDOWS_PROGRAMS="$root/build-windows/bin")
+else
+  status=1
+fi
+build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON \
+  "${windows[@]}" ||
   status=1
 build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORTAN_WERROR=ON -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1

@@ -1,14 +1,43 @@
 #include "frontends/common/program_start.h"
 
+#ifdef _WIN32
+#include <io.h>
+
+#include <cstdio>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#endif
 
 #include "io/interrupt_cleanup.h"
 
 namespace vortan {
+
+#ifdef _WIN32
+
+// A stream without a system handle (a program started without a console,
+// or with that stream closed) is reopened on NUL.
+bool ReopenClosedStandardStreams() {
+  FILE* const streams[] = {stdin, stdout, stderr};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (_get_osfhandle(fd) >= 0) continue;
+    if (std::freopen("NUL", fd == 0 ? "r" : "w", streams[fd]) == nullptr)
+      return false;
+  }
+  return true;
+}
+
+// Windows has no SIGPIPE: a write to a closed pipe fails as it is.
+bool StartProgram() {
+  if (!ReopenClosedStandardStreams()) return false;
+  InstallInterruptCleanup();
+  return true;
+}
+
+#else
 
 bool ReopenClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -32,5 +61,7 @@ bool StartProgram() {
   InstallInterruptCleanup();
   return true;
 }
+
+#endif
 
 }  // namespace vortan

@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "convert/convert_capture.h"
-#include "framework/wx_application.h"
+#include "framework/run_application.h"
 #include "frontends/common/program_start.h"
-#include "resources.h"
 #include "vortanw_application.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +24,5 @@ int main(int argc, char** argv) {
         return vortan::ConvertCapture({.baseName = baseName}, console);
       },
       mirror.get());
-  return vortan::framework::RunApplication(app, vortan::vortanw::ResourceText(),
-                                           argc, argv);
+  return vortan::framework::RunApplication(app, argc, argv);
 }

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -46,6 +48,44 @@ std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     entries.push_back(entry);
   }
   return entries;
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The Windows build of the program at path, when the tests are to run those
+// (see RunProgram); "" otherwise.
+std::string WindowsBuildOf(const std::string& path) {
+  const char* folder = std::getenv("VORTAN_WINDOWS_PROGRAMS");
+  if (folder == nullptr || *folder == '\0') return "";
+  const std::string exe = std::string(folder) + "/" +
+                          path.substr(path.find_last_of('/') + 1) + ".exe";
+  return IsFile(exe) ? exe : "";
+}
+
+#ifdef VORTAN_WINE
+std::string Wine() { return VORTAN_WINE; }
+std::string WinePrefix() { return VORTAN_WINE_PREFIX; }
+#else
+// A build whose tests are not set up for Wine: its default installation.
+std::string Wine() { return "/usr/bin/wine"; }
+std::string WinePrefix() {
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.wine";
+}
+#endif
+
+// Undoes the text mode of a Windows program's standard streams: CR LF is
+// read as LF.
+void ReadAsUnixText(std::string& text) {
+  size_t put = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    text[put++] = text[i];
+  }
+  text.resize(put);
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -91,6 +131,29 @@ ProgramResult RunProgram(const std::string& path,
 ProgramResult RunProgram(const std::string& path,
                          const std::vector<std::string>& args,
                          const RunOptions& options) {
+  if (const std::string exe = WindowsBuildOf(path); !exe.empty())
+    return RunUnderWine(exe, args, options);
+  return RunNative(path, args, options);
+}
+
+ProgramResult RunUnderWine(const std::string& exe,
+                           const std::vector<std::string>& args,
+                           const RunOptions& options) {
+  std::vector<std::string> wineArgs{exe};
+  wineArgs.insert(wineArgs.end(), args.begin(), args.end());
+  RunOptions wineOptions = options;
+  wineOptions.environment.insert(
+      wineOptions.environment.begin(),
+      {"WINEPREFIX=" + WinePrefix(), "WINEDEBUG=-all"});
+  ProgramResult result = RunNative(Wine(), wineArgs, wineOptions);
+  ReadAsUnixText(result.out);
+  ReadAsUnixText(result.err);
+  return result;
+}
+
+ProgramResult RunNative(const std::string& path,
+                        const std::vector<std::string>& args,
+                        const RunOptions& options) {
   std::vector<std::string> argStrings{path};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<std::string> envStrings = Environment(options.environment);

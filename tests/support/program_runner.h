@@ -33,9 +33,23 @@ struct RunOptions {
 // Runs the program at path with the arguments (argv[0] is path), without a
 // shell, and waits for it. A program that cannot be started gives exit
 // status 127 and the reason on err.
+//
+// When the environment variable VORTAN_WINDOWS_PROGRAMS names the folder of
+// the programs' Windows build and it holds the program (its file name +
+// ".exe"), that one runs in its place under the Wine and in the prefix the
+// build was configured with, and CR LF on its standard output and error is
+// read as LF.
 ProgramResult RunProgram(const std::string& path,
                          const std::vector<std::string>& args,
                          const RunOptions& options);
+// The Windows program exe under Wine, as above.
+ProgramResult RunUnderWine(const std::string& exe,
+                           const std::vector<std::string>& args,
+                           const RunOptions& options);
+// The program at path itself, never its Windows build.
+ProgramResult RunNative(const std::string& path,
+                        const std::vector<std::string>& args,
+                        const RunOptions& options);
 ProgramResult RunProgram(const std::string& path,
                          const std::vector<std::string>& args,
                          const std::string& workingDirectory = "");

@@ -4,14 +4,17 @@
 # and the console window. Since the console's text cannot be read from
 # outside, the program mirrors it to a file (VORTANW_CONSOLE_LOG).
 #
-# Usage: vortanw_e2e.sh VORTANW FIXTURE_WRITER WORK_DIRECTORY
-# Leaves the screenshot of the main window with the console in
+# Usage: vortanw_e2e.sh VORTANW FIXTURE_WRITER WORK_DIRECTORY [WINE]
+# With WINE, VORTANW is the Windows build (VORTANW.exe), run under that Wine
+# in the prefix WINEPREFIX; the fixture and the results are the Linux
+# build's. Leaves the screenshot of the main window with the console in
 # WORK_DIRECTORY/vortanw.png.
 set -uo pipefail
 
 program=$(realpath "$1")
 fixture=$(realpath "$2")
 work=$(realpath -m "$3")
+wine=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
@@ -19,8 +22,15 @@ export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # ours to report.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 readonly main_title='^VORTAN for Windows$'
-readonly console_title='/VORTANW$'  # the program's full file name
 readonly dialog_title='^Open$'
+# The console's title is the program's full file name.
+if [ -n "$wine" ]; then
+  export WINEDEBUG=-all
+  readonly program_name='\\VORTANW\.exe'
+else
+  readonly program_name='/VORTANW'
+fi
+readonly console_title="$program_name\$"
 
 passed=0
 failed=0
@@ -42,6 +52,7 @@ finish() {
 trap 'finish; exit $?' EXIT
 abort() {
   fail "$1"
+  import -window root "$work/failure.png" 2>/dev/null
   [ -f "$work/stderr.txt" ] && sed 's/^/  stderr: /' "$work/stderr.txt"
   exit 1
 }
@@ -49,11 +60,14 @@ abort() {
 # The visible windows whose names match, one id a line.
 windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 
-# Waits up to 8 s for a visible window other than those given; prints its id.
+# Waits up to 8 s, 20 s under Wine (window_wait tenths of a second), for a
+# visible window other than those given; prints its id.
+window_wait=80
+[ -z "$wine" ] || window_wait=200
 wait_window() {  # pattern, ids to pass over...
   local pattern=$1 id
   shift
-  for _ in $(seq 80); do
+  for _ in $(seq "$window_wait"); do
     for id in $(windows "$pattern"); do
       [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
     done
@@ -94,9 +108,11 @@ wait_for() {  # command...; up to 20 s
 
 start_program() {
   (cd "$work/start" && VORTANW_CONSOLE_LOG="$work/console.log" \
-    exec "$program" 2>>"$work/stderr.txt") &
+    exec $wine "$program" 2>>"$work/stderr.txt") &
   pid=$!
-  main=$(wait_window "$main_title") || abort "the main window appears"
+  # Wine may take a while to start its own processes on a busy machine.
+  main=$(window_wait=600 wait_window "$main_title") ||
+    abort "the main window appears"
 }
 
 # File > Open through the keyboard (F10 opens the menu bar); waits for the
@@ -115,11 +131,19 @@ open_dialog() {
   abort "File > Open shows the file dialog"
 }
 
+# The path as the program's file dialog takes it: on Windows, with Wine's
+# drive Z: for the Unix root.
+dialog_path() {
+  if [ -n "$wine" ]; then echo "Z:${1//\//\\}"; else echo "$1"; fi
+}
+
+# Types the path into the dialog's file name box: the Windows dialog starts
+# in it, the GTK chooser opens it with ctrl+l.
 choose_file() {  # path
   open_dialog
-  xdotool key ctrl+l
+  [ -n "$wine" ] || xdotool key ctrl+l
   sleep 0.3
-  xdotool type --delay 10 "$1"
+  xdotool type --delay 10 "$(dialog_path "$1")"
   sleep 0.2
   xdotool key Return
   wait_gone "$dialog" || abort "the file dialog closes after choosing $1"
@@ -134,6 +158,10 @@ same_files() { cmp -s "$1" "$2"; }
 
 rm -rf "$work"
 mkdir -p "$work/start"
+# Wine's first start in a prefix sets the prefix up, which takes a while.
+if [ -n "$wine" ]; then
+  $wine cmd.exe /c exit 0 >/dev/null 2>&1 || abort "Wine starts"
+fi
 "$fixture" "$work" || abort "the fixture writer runs"
 songs="$work/my.songs"
 expected="$work/expected"
@@ -180,7 +208,9 @@ check "a screenshot is saved" [ -s "$work/vortanw.png" ]
 # --- Closing the windows ---------------------------------------------------
 python3 "$here/close_window.py" "$main"
 wait_gone "$main"
-inactive_console() { wait_window '^\(Inactive .*/VORTANW\)$' >/dev/null; }
+inactive_console() {
+  wait_window "^\\(Inactive .*$program_name\\)\$" >/dev/null
+}
 check "closing the main window retitles the console (Inactive ...)" \
   inactive_console
 check "the program goes on while the console is open" kill -0 "$pid"

@@ -1,5 +1,3 @@
-#include "framework/wx_application.h"
-
 #include <wx/mstream.h>
 #include <wx/wx.h>
 #include <wx/xml/xml.h>
@@ -7,7 +5,9 @@
 
 #include <memory>
 
+#include "framework/run_application.h"
 #include "framework/wx_desktop.h"
+#include "resources.h"
 
 namespace vortan::framework {
 namespace {
@@ -87,10 +87,9 @@ class WxApplication : public wxApp {
 
 }  // namespace
 
-int RunApplication(Application& app, std::string_view resources, int argc,
-                   char** argv) {
+int RunApplication(Application& app, int argc, char** argv) {
   // wxEntry owns and deletes the application object.
-  wxApp::SetInstance(new WxApplication(app, resources));
+  wxApp::SetInstance(new WxApplication(app, vortanw::ResourceText()));
   return wxEntry(argc, argv);
 }
 
