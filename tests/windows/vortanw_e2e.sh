@@ -150,7 +150,7 @@ choose_file() {  # path
 }
 
 # The conversion ran when the console shows its last line; the log is
-# complete then.
+# complete then, and the results are put in place right after.
 completions() { grep -c '^Complete!' "$work/console.log" 2>/dev/null; }
 completed() { [ "$(completions)" = "$1" ]; }
 
@@ -183,9 +183,9 @@ choose_file "$songs/Song1.EX"
 console=$(wait_window "$console_title") || abort "the console window appears"
 wait_for completed 1 || abort "the conversion ends with Complete!"
 check "the .MID is the one the conversion core writes" \
-  same_files "$songs/Song1.MID" "$expected/Song1.MID"
+  wait_for same_files "$songs/Song1.MID" "$expected/Song1.MID"
 check "the .SLG is the one the conversion core writes" \
-  same_files "$songs/Song1.SLG" "$expected/Song1.SLG"
+  wait_for same_files "$songs/Song1.SLG" "$expected/Song1.SLG"
 check "the console shows the progress lines of the run" \
   same_files "$work/console.log" "$expected/console.txt"
 
@@ -198,7 +198,7 @@ cat "$expected/console.txt" "$expected/console.txt" >"$work/twice.txt"
 check "its lines follow those of the first run" \
   same_files "$work/console.log" "$work/twice.txt"
 check "the second conversion writes the results again" \
-  same_files "$songs/Song1.MID" "$expected/Song1.MID"
+  wait_for same_files "$songs/Song1.MID" "$expected/Song1.MID"
 
 sleep 0.3
 import -window root "$work/screen.png" &&
