@@ -49,8 +49,10 @@ for t in "${targets[@]}"; do
   fi
 done
 cmake --build "$build" -j8 --target "${available[@]}" fuzz_limit_inputs
+# The replay programs belong to a build with tests (a build without them has
+# no fuzz folder); only they are built here.
 cmake -S "$root" -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVORTAN_TESTS=OFF -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+  -DVORTAN_TESTS=ON -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
 cmake --build "$build/release" -j8 --target "${available[@]/%/_replay}"
 
 # FUZZ_WORK keeps the grown corpora and the logs for a later run.
