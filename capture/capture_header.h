@@ -10,6 +10,9 @@ namespace vortan {
 // letter.
 constexpr int kCaptureHeaderSize = 16;
 
+// The block sequence of an all-pattern capture begins inside its header.
+constexpr int64_t kPatternBlocksStart = 4;
+
 enum class CaptureKind : uint8_t {
   kSong = 'Q',
   kAllPatterns = 'P',

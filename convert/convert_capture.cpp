@@ -14,6 +14,18 @@ constexpr size_t kExtensionLength = 3;
 
 }  // namespace
 
+int ExitStatusFor(ConversionResult result) {
+  switch (result) {
+    case ConversionResult::kConverted:
+      return 0;
+    case ConversionResult::kCaptureNotFound:
+      return 2;
+    case ConversionResult::kNotSongCapture:
+      return 1;
+  }
+  return 1;
+}
+
 ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console, FileSystem& fs) {
   RunState run(fs, console, request.baseName);

@@ -13,6 +13,10 @@ enum class ConversionResult {
   kNotSongCapture,   // warning shown, nothing written
 };
 
+// The exit status the programs give for a result: 0 converted, 2 capture
+// not found, 1 not a song capture.
+int ExitStatusFor(ConversionResult result);
+
 // What one conversion reads and where its results go.
 struct ConversionRequest {
   // The capture's path without extension.

@@ -17,9 +17,6 @@
 namespace vortan {
 namespace {
 
-// The block sequence of an all-pattern capture begins inside its header.
-constexpr int64_t kPatternBlocksStart = 4;
-
 // The capture's path without its extension: the stages name their files
 // after it, so their messages read as in a conversion.
 std::string BaseName(const std::string& captureFile) {
@@ -123,7 +120,6 @@ std::vector<PatternInfo> InspectPatternCapture(BinaryFile& capture,
                                                const std::string& file) {
   CollectingConsole console;
   MemoryFileSystem memory;
-  capture.Seek(kPatternBlocksStart);
   BuildPatternLibrary(memory, capture, BaseName(file), console).Commit();
   capture.Close();
   return InspectLibrary(memory, BaseName(file) + ".$LB").patterns;

@@ -14,9 +14,6 @@
 namespace vortan {
 namespace {
 
-// The block sequence of an all-pattern capture begins inside its header.
-constexpr int64_t kFirstBlockTag = 4;
-
 bool IsSectionName(const std::string& name) {
   for (uint8_t section = 0; section < kSectionKindCount; ++section)
     if (name == SectionName(section)) return true;
@@ -33,7 +30,6 @@ void BuildOne(const std::string& capturePath, const std::string& resultBase,
                       "converted with: vort convert " +
                           capturePath + ")");
   }
-  capture.Seek(kFirstBlockTag);
   StagedFile library = BuildPatternLibrary(fs, capture, resultBase, console);
   capture.Close();
   library.Commit();

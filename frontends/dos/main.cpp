@@ -13,27 +13,12 @@
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
 
-namespace {
-
-int ExitStatus(vortan::ConversionResult result) {
-  switch (result) {
-    case vortan::ConversionResult::kConverted:
-      return 0;
-    case vortan::ConversionResult::kCaptureNotFound:
-      return 2;
-    case vortan::ConversionResult::kNotSongCapture:
-      return 1;
-  }
-  return 1;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
   vortan::StdioConsole console(stdout, stderr);
   return vortan::RunReportingFailures("vortan", console, [&] {
     std::string baseName = argc > 1 ? argv[1] : "";
-    return ExitStatus(vortan::ConvertCapture({.baseName = baseName}, console));
+    return vortan::ExitStatusFor(
+        vortan::ConvertCapture({.baseName = baseName}, console));
   });
 }

@@ -5,28 +5,13 @@
 #include "tools/patbank/pattern_bank.h"
 
 namespace vortan::web {
-namespace {
-
-int ExitStatus(ConversionResult result) {
-  switch (result) {
-    case ConversionResult::kConverted:
-      return 0;
-    case ConversionResult::kCaptureNotFound:
-      return 2;
-    case ConversionResult::kNotSongCapture:
-      return 1;
-  }
-  return 1;
-}
-
-}  // namespace
 
 RunReport ConvertSong(const ConversionRequest& request,
                       const ProgressSink& onProgress) {
   RunReport report;
   WebConsole console(report, onProgress);
   report.status = RunReportingFailures("vortan", console, [&] {
-    return ExitStatus(ConvertCapture(request, console));
+    return ExitStatusFor(ConvertCapture(request, console));
   });
   return report;
 }

@@ -1,5 +1,6 @@
 #include "tools/patbank/build_pattern_library.h"
 
+#include "capture/capture_header.h"
 #include "capture/data_blocks.h"
 #include "io/staged_file.h"
 #include "tools/patbank/pattern_dump_copier.h"
@@ -10,6 +11,7 @@ namespace vortan {
 StagedFile BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
                                const std::string& baseName,
                                ProgressConsole& console) {
+  capture.Seek(kPatternBlocksStart);
   StagedFile staged(fs, baseName + ".$LB");
   BinaryFile& library = staged.file();
   library.Seek(kIndexSize);

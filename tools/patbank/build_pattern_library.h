@@ -10,7 +10,8 @@
 namespace vortan {
 
 // Builds the library baseName + ".$LB" from the data blocks of an
-// all-pattern capture that stands at its first block tag: the pattern
+// all-pattern capture whose header was checked (read from its first block
+// tag on, whatever its position): the pattern
 // records from offset 600 on, then the index at offset 0. Returns it staged,
 // for the caller to commit when the whole run has succeeded; until then an
 // earlier library is unchanged. Warnings go to console. A failed file

@@ -11,9 +11,6 @@
 namespace vortan {
 namespace {
 
-// The block sequence of an all-pattern capture begins inside its header.
-constexpr int64_t kFirstBlockTag = 4;
-
 std::optional<BinaryFile> OpenCapture(FileSystem& fs,
                                       const std::string& baseName) {
   try {
@@ -37,7 +34,6 @@ int PatternBank(FileSystem& fs, ProgressConsole& console,
     int status = kBuilt;
     std::optional<StagedFile> library;
     if (CheckCaptureHeader(*capture, CaptureKind::kAllPatterns)) {
-      capture->Seek(kFirstBlockTag);
       library.emplace(BuildPatternLibrary(fs, *capture, baseName, console));
     } else {
       console.WriteLine("Not All Pattern File!");
