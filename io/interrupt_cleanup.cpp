@@ -23,12 +23,14 @@ enum SlotState : int { kFree, kFilling, kRegistered };
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[kMaxTemporaryPathLength];
+  char path[kMaxTemporaryPathLength] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free,
               "the signal handler reads the slot states");
 
-std::array<Slot, kMaxTemporaries> slots;
+// Constant (all zero), so it is neither written at start-up nor given memory
+// before use: only the slots a run fills are ever touched.
+constinit std::array<Slot, kMaxTemporaries> slots;
 
 #ifdef _WIN32
 
