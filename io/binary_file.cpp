@@ -183,6 +183,15 @@ void BinaryFile::Sync() {
   handle_->Sync();
 }
 
+void BinaryFile::Flush() {
+  RequireOpen("writing");
+  FlushWrites();
+}
+
+void BinaryFile::StartWriteback() {
+  if (handle_) handle_->StartWriteback();
+}
+
 void BinaryFile::Close() {
   if (!handle_) return;
   try {

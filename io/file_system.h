@@ -22,6 +22,10 @@ class FileHandle {
   // Makes the written bytes durable where the file system can (101 when it
   // cannot store them); does nothing where there is no such step.
   virtual void Sync() {}
+  // Starts writing the bytes written so far to the disk without waiting
+  // for them, where the file system can, so that a later Sync() has less
+  // to wait for. Only a hint: it never fails (Sync() reports what fails).
+  virtual void StartWriteback() {}
   virtual void Close() = 0;
 };
 

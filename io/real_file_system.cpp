@@ -94,6 +94,13 @@ class PosixFile : public FileHandle {
       throw IoError(kWriteFailure, "cannot write", name_);
   }
 
+  void StartWriteback() override {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Whole file, no waiting: pages already on their way are skipped.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
+
   void Close() override {
     int fd = fd_;
     fd_ = -1;

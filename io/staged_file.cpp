@@ -67,6 +67,7 @@ class ResultHandle : public FileHandle {
   void Sync() override {
     NamingFailures(finalPath_, [&] { inner_->Sync(); });
   }
+  void StartWriteback() override { inner_->StartWriteback(); }
   void Close() override {
     NamingFailures(finalPath_, [&] { inner_->Close(); });
   }
@@ -160,6 +161,13 @@ void StagedFile::Commit() {
 }
 
 void CommitAll(const std::vector<StagedFile*>& files) {
+  // The disk writes every result at once; each Finish() then waits only for
+  // what is left of its own.
+  for (StagedFile* file : files) {
+    if (!file->file().IsOpen()) continue;
+    file->file().Flush();
+    file->StartWriteback();
+  }
   for (StagedFile* file : files) file->Finish();
   InterruptsHeld held;
   for (StagedFile* file : files) file->Publish();

@@ -33,6 +33,9 @@ class StagedFile {
   BinaryFile& file() { return file_; }
   void Write(const uint8_t* data, size_t size) { file_.Write(data, size); }
 
+  // Starts writing what was handed to the temporary so far to the disk
+  // (FileHandle::StartWriteback); nothing is durable before Finish().
+  void StartWriteback() { file_.StartWriteback(); }
   // Finish() and Publish() in one.
   void Commit();
   // Writes out, makes durable and closes the temporary.

@@ -33,6 +33,7 @@ void RunOutput::AddConductorTrack(const Track& track) {
   for (Result& result : results_) {
     result.file->file().Write(result.waiting);
     std::string().swap(result.waiting);
+    result.file->StartWriteback();
   }
 }
 
@@ -53,6 +54,9 @@ void RunOutput::Add(const Track& track, int position) {
     piece_.clear();
     result.writer->AppendTrack(track, position, piece_);
     result.file->file().Write(piece_);
+    // The disk writes the track while the next one is made (the conductor
+    // track is sent on with the waiting tracks behind it).
+    if (position != 0) result.file->StartWriteback();
   }
 }
 
