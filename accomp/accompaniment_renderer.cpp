@@ -170,6 +170,9 @@ PlayCount CopyUpTo(const Track& part, int32_t length,
                    const std::vector<int32_t>& chordTimes, Track* copy) {
   PlayCount count;
   int32_t time = 0;
+  // The first chord time after the current time. The times of a part do not
+  // decrease, so it only moves on; most notes end before it.
+  auto nextChord = chordTimes.begin();
   for (const TrackEvent* e = part.head()->next; e != part.end(); e = e->next) {
     switch (e->kind) {
       case EventKind::kNote:
@@ -189,11 +192,13 @@ PlayCount CopyUpTo(const Track& part, int32_t length,
       if (copy != nullptr)
         copy->AddNote(e->delta, duration, note->note, note->sourceNote,
                       note->velocity);
-      if (chordTimes.empty()) continue;
-      auto first = std::upper_bound(chordTimes.begin(), chordTimes.end(), time);
-      auto last =
-          std::lower_bound(first, chordTimes.end(), int64_t{time} + duration);
-      count.splits += last - first;
+      if (nextChord != chordTimes.begin() && *(nextChord - 1) > time)
+        nextChord = chordTimes.begin();  // the time went back
+      while (nextChord != chordTimes.end() && *nextChord <= time) ++nextChord;
+      int64_t end = int64_t{time} + duration;
+      if (nextChord == chordTimes.end() || *nextChord >= end) continue;
+      count.splits +=
+          std::lower_bound(nextChord, chordTimes.end(), end) - nextChord;
     } else if (copy == nullptr) {
       continue;
     } else if (e->kind == EventKind::kControl) {
@@ -307,6 +312,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
                             " events; the song is too long to convert");
   };
   PatternCache cache(library);
+  const std::vector<int32_t> noChordTimes;
   ForEachPlay(
       table,
       [&](const MeasureRecord& start) {
@@ -324,7 +330,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
           bool mapped = kParts[r].mappingKind != 0 && !chordTimes.empty();
           PlayCount added =
               CopyUpTo(parts->tracks[r], play.span,
-                       mapped ? chordTimes : std::vector<int32_t>{}, nullptr);
+                       mapped ? chordTimes : noChordTimes, nullptr);
           count(added.events + added.splits);
         }
       });

@@ -12,15 +12,28 @@ Track::Track(int32_t delta)
   end_->prev = head_;
 }
 
+namespace {
+
+// Destroys an element of a list that goes whole: no element needs to hand
+// its delta and links on, so each is released unlinked. Notes, the bulk of
+// every track, are destroyed through their own type, without a virtual call.
+void DestroyUnlinked(TrackEvent* e) {
+  e->next = nullptr;
+  e->prev = nullptr;
+  if (e->kind == EventKind::kNote || e->kind == EventKind::kNoteOn) {
+    delete static_cast<NoteEvent*>(e);
+  } else {
+    delete e;
+  }
+}
+
+}  // namespace
+
 Track::~Track() {
-  // The whole list goes, so no element needs to hand its delta and links on:
-  // each is released unlinked.
   TrackEvent* e = head_;
   while (e != end_) {
     TrackEvent* next = e->next;
-    e->next = nullptr;
-    e->prev = nullptr;
-    delete e;
+    DestroyUnlinked(e);
     e = next;
   }
   end_->prev = nullptr;

@@ -60,20 +60,20 @@ struct TrackEvent {
   EventKind kind;
 };
 
-struct TrackNumberEvent : TrackEvent {
+struct TrackNumberEvent final : TrackEvent {
   TrackNumberEvent(int32_t delta, uint8_t number)
       : TrackEvent(delta, 0, EventKind::kTrackNumber), number(number) {}
   uint8_t number;
 };
 
 // Channel of the channel messages that follow, 1-based.
-struct ChannelEvent : TrackEvent {
+struct ChannelEvent final : TrackEvent {
   ChannelEvent(int32_t delta, uint8_t channel)
       : TrackEvent(delta, 0, EventKind::kChannel), channel(channel) {}
   uint8_t channel;
 };
 
-struct NoteOffEvent : TrackEvent {
+struct NoteOffEvent final : TrackEvent {
   NoteOffEvent(int32_t delta, uint8_t note)
       : TrackEvent(delta, 0, EventKind::kNoteOff), note(note) {}
   uint8_t note;
@@ -82,7 +82,7 @@ struct NoteOffEvent : TrackEvent {
 // A note with its duration (kind kNote), or after splitting a note-on
 // (kind kNoteOn). sourceNote is the note number before chord mapping first
 // touched it, 255 while unset.
-struct NoteEvent : TrackEvent {
+struct NoteEvent final : TrackEvent {
   NoteEvent(int32_t delta, int32_t duration, uint8_t note, uint8_t sourceNote,
             uint8_t velocity)
       : TrackEvent(delta, duration, EventKind::kNote),
@@ -94,7 +94,7 @@ struct NoteEvent : TrackEvent {
   uint8_t sourceNote;
 };
 
-struct ControlEvent : TrackEvent {
+struct ControlEvent final : TrackEvent {
   ControlEvent(int32_t delta, uint8_t controller, uint8_t value)
       : TrackEvent(delta, 0, EventKind::kControl),
         controller(controller),
@@ -103,28 +103,28 @@ struct ControlEvent : TrackEvent {
   uint8_t value;
 };
 
-struct ProgramEvent : TrackEvent {
+struct ProgramEvent final : TrackEvent {
   ProgramEvent(int32_t delta, uint8_t program)
       : TrackEvent(delta, 0, EventKind::kProgram), program(program) {}
   uint8_t program;
 };
 
 // Low byte: first MIDI data byte; high byte: second. 0x4000 is the centre.
-struct PitchBendEvent : TrackEvent {
+struct PitchBendEvent final : TrackEvent {
   PitchBendEvent(int32_t delta, uint16_t value)
       : TrackEvent(delta, 0, EventKind::kPitchBend), value(value) {}
   uint16_t value;
 };
 
 // Text meta event; the text is cut to 255 characters.
-struct TextEvent : TrackEvent {
+struct TextEvent final : TrackEvent {
   TextEvent(int32_t delta, std::string text);
   std::string text;
 };
 
 // Set-tempo meta event: 60000000 / beatsPerMinute, rounded to the nearest
 // integer. Callers never make one for 0 beats per minute.
-struct TempoEvent : TrackEvent {
+struct TempoEvent final : TrackEvent {
   TempoEvent(int32_t delta, uint8_t beatsPerMinute);
   int32_t microsecondsPerQuarter;
 };
@@ -132,7 +132,7 @@ struct TempoEvent : TrackEvent {
 // Time-signature meta event. denominatorPower is the number of halvings of
 // the denominator while it is greater than 1; 255 for clocksPerClick or
 // thirtySecondsPerQuarter stands for 24 and 8.
-struct TimeSignatureEvent : TrackEvent {
+struct TimeSignatureEvent final : TrackEvent {
   TimeSignatureEvent(int32_t delta, uint8_t numerator, uint8_t denominator,
                      uint8_t clocksPerClick, uint8_t thirtySecondsPerQuarter);
   uint8_t numerator;
