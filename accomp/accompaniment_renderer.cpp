@@ -71,11 +71,11 @@ int OperandCount(uint8_t code) {
 
 // A part whose stream runs on for more than a record can hold is refused
 // before it is decoded, so that a broken library cannot fill the memory. A
-// stream that ends with the file is left to the decoder to report. Nothing
-// past the end of the file is read.
-void CheckPartEnds(BinaryFile& file, int64_t start) {
+// stream that ends with the file (of fileSize bytes) is left to the decoder
+// to report. Nothing past the end of the file is read.
+void CheckPartEnds(BinaryFile& file, int64_t fileSize, int64_t start) {
   constexpr int64_t kMaxPartBytes = 1 << 20;
-  int64_t end = std::min(file.Size(), start + kMaxPartBytes);
+  int64_t end = std::min(fileSize, start + kMaxPartBytes);
   file.Seek(start);
   uint8_t piece[4096];
   int operandsLeft = 0;
@@ -121,7 +121,7 @@ std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
   }
   for (int r = 0; r < kPartCount; ++r) {
     if (!parts->present[r]) continue;
-    CheckPartEnds(file, starts[r]);
+    CheckPartEnds(file, library.FileSize(section), starts[r]);
     DecodeTrackData(file, starts[r], parts->tracks[r]);
     parts->eventCount += CountEvents(parts->tracks[r]);
   }

@@ -1,5 +1,6 @@
 #include "accomp/pattern_library.h"
 
+#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -24,10 +25,9 @@ PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
                                     const std::string& directory) {
   PatternLibrary library;
   for (uint8_t section = 0; section < kSectionKindCount; ++section) {
-    std::string path = FindIgnoringCase(fs, LibraryPath(directory, section),
-                                        std::string::npos);
     try {
-      library.files_[section] = BinaryFile::OpenForReading(fs, path);
+      library.files_[section] = OpenIgnoringCase(
+          fs, LibraryPath(directory, section), std::string::npos);
     } catch (const VortanError&) {
       console.WriteLine(std::string("Pattern[") + SectionName(section) +
                         "] Not Exist!");
@@ -35,6 +35,7 @@ PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
     }
     uint8_t index[kIndexSize];
     library.files_[section]->Read(index, kIndexSize);
+    library.fileSizes_[section] = library.files_[section]->Size();
     for (int pattern = 0; pattern < kPatternsPerLibrary; ++pattern) {
       library.index_[PatternLibrary::Key(section, pattern)] =
           DecodeIndexEntry(index + pattern * kIndexEntrySize);

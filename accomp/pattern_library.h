@@ -50,6 +50,10 @@ class PatternLibrary {
   }
   // The file of a section that is open; only asked for present patterns.
   BinaryFile& File(uint8_t section);
+  // The size of that file, read once when it was opened.
+  int64_t FileSize(uint8_t section) const {
+    return section < kSectionKindCount ? fileSizes_[section] : 0;
+  }
 
   // The header of a present pattern, read as 4/4 when its numerator or
   // denominator is 0; nullopt when the pattern is absent.
@@ -68,6 +72,7 @@ class PatternLibrary {
   }
 
   std::array<std::optional<BinaryFile>, kSectionKindCount> files_;
+  std::array<int64_t, kSectionKindCount> fileSizes_{};
   std::array<IndexEntry, kSectionKindCount * kPatternsPerLibrary> index_;
   std::array<std::optional<PatternHeader>,
              kSectionKindCount * kPatternsPerLibrary>

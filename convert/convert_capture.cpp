@@ -4,6 +4,7 @@
 #include "capture/capture_header.h"
 #include "capture/capture_reader.h"
 #include "convert/conversion_run.h"
+#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -33,11 +34,9 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
   run.outputBase =
       request.outputBase.empty() ? request.baseName : request.outputBase;
 
-  std::string captureName =
-      FindIgnoringCase(fs, run.FileName(".EX"), kExtensionLength);
   std::optional<BinaryFile> capture;
   try {
-    capture = BinaryFile::OpenForReading(fs, captureName);
+    capture = OpenIgnoringCase(fs, run.FileName(".EX"), kExtensionLength);
   } catch (const VortanError&) {
     console.WriteLine("SYSCAP File Not Found!");
     return ConversionResult::kCaptureNotFound;
@@ -45,7 +44,7 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
 
   if (!CheckCaptureHeader(*capture, CaptureKind::kSong)) {
     capture->Close();
-    console.Warn(captureName + " is not a song capture");
+    console.Warn(capture->name() + " is not a song capture");
     return ConversionResult::kNotSongCapture;
   }
   run.songHeader = ReadSongHeader(*capture);

@@ -1,3 +1,5 @@
+#include "io/find_ignoring_case.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -23,11 +25,10 @@ bool Exists(FileSystem& fs, const std::string& path) {
   }
 }
 
-}  // namespace
-
-std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
-                             size_t caseFreeLength) {
-  if (Exists(fs, path)) return path;
+// The entry of path's directory that differs from path only in the case of
+// its last caseFreeLength characters; path itself when none does.
+std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
+                              size_t caseFreeLength) {
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = path.substr(dir.size());
@@ -44,6 +45,28 @@ std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
       return dir + candidate;
   }
   return path;
+}
+
+}  // namespace
+
+std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
+                             size_t caseFreeLength) {
+  if (Exists(fs, path)) return path;
+  return MatchIgnoringCase(fs, path, caseFreeLength);
+}
+
+BinaryFile OpenIgnoringCase(FileSystem& fs, const std::string& path,
+                            size_t caseFreeLength) {
+  // The name as given first, as FindIgnoringCase tries it, but the file it
+  // opens is kept. Only another name found in the directory is tried next;
+  // otherwise that first failure is the one reported.
+  try {
+    return BinaryFile::OpenForReading(fs, path);
+  } catch (const VortanError&) {
+    std::string match = MatchIgnoringCase(fs, path, caseFreeLength);
+    if (match == path) throw;
+    return BinaryFile::OpenForReading(fs, match);
+  }
 }
 
 }  // namespace vortan

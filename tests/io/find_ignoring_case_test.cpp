@@ -1,6 +1,9 @@
+#include "io/find_ignoring_case.h"
+
 #include <gtest/gtest.h>
 
 #include "io/file_system.h"
+#include "io/vortan_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -26,6 +29,25 @@ TEST(FindIgnoringCase, WholeNameForLibraries) {
   EXPECT_EQ(
       FindIgnoringCase(RealFileSystem(), dir / "Vari.$LB", std::string::npos),
       dir / "Vari.$LB");
+}
+
+TEST(OpenIgnoringCase, OpensWhatFindIgnoringCaseFindsAndNamesIt) {
+  test::TempDir dir;
+  FileSystem& fs = RealFileSystem();
+  test::WriteFile(dir / "Song.ex", "a");
+  BinaryFile other = OpenIgnoringCase(fs, dir / "Song.EX", 3);
+  EXPECT_EQ(other.name(), dir / "Song.ex");
+  EXPECT_EQ(other.ReadByte(), 'a');
+  test::WriteFile(dir / "Song.EX", "b");
+  BinaryFile exact = OpenIgnoringCase(fs, dir / "Song.EX", 3);
+  EXPECT_EQ(exact.name(), dir / "Song.EX");
+  EXPECT_EQ(exact.ReadByte(), 'b');
+  try {
+    OpenIgnoringCase(fs, dir / "song.EX", 3);
+    ADD_FAILURE() << "opened a file of another name";
+  } catch (const VortanError& error) {
+    EXPECT_EQ(error.number(), kFileNotFound);
+  }
 }
 
 }  // namespace

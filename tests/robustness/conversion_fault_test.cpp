@@ -39,7 +39,7 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
   ASSERT_EQ(clean.result, ConversionResult::kConverted) << clean.Describe();
   const FileSnapshot cleanAfter = cleanFiles.Snapshot();
   const std::vector<PlannedFault> plan = PlanFaults(cleanRun.operations());
-  ASSERT_GT(plan.size(), 50u);
+  ASSERT_GT(plan.size(), 40u);
 
   for (const PlannedFault& fault : plan) {
     SCOPED_TRACE(fault.Describe());
@@ -124,7 +124,7 @@ TEST(ConversionFaults, RealFilesFailAsFilesInMemoryDo) {
   FaultInjectingFileSystem cleanRun(cleanFiles);
   ConvertCatchingErrors(cleanRun, base, dir.path());
   const std::vector<PlannedFault> plan = PlanFaults(cleanRun.operations());
-  ASSERT_GT(plan.size(), 50u);
+  ASSERT_GT(plan.size(), 40u);
 
   for (size_t i = 0; i < plan.size(); i += 4) {
     SCOPED_TRACE(plan[i].Describe());
