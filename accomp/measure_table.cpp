@@ -67,7 +67,6 @@ uint8_t LastBarIndex(PatternLibrary& library, uint8_t section,
 
 MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run) {
   MeasureTable table;
-  table.measures.reserve(kMaxTableMeasures);
   // Final table position of every decoded measure that starts a repeat.
   std::vector<int> startPositions(backing.count + 1, 0);
   auto full = [&] {

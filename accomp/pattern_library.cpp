@@ -80,15 +80,13 @@ std::optional<PatternHeader> PatternLibrary::ReadHeader(uint8_t section,
 const std::string& PatternLibrary::ReadName(uint8_t section, uint8_t pattern) {
   static const std::string kNoName;
   if (!HasPattern(section, pattern)) return kNoName;
-  std::optional<std::string>& name = names_[Key(section, pattern)];
-  if (!name) {
-    BinaryFile& file = File(section);
-    std::string read(kRecordNameLength, '\0');
-    file.Seek(int64_t{Entry(section, pattern).recordOffset} + kRecordNameAt);
-    file.Read(reinterpret_cast<uint8_t*>(read.data()), read.size());
-    name = std::move(read);
-  }
-  return *name;
+  auto known = names_.find(Key(section, pattern));
+  if (known != names_.end()) return known->second;
+  BinaryFile& file = File(section);
+  std::string read(kRecordNameLength, '\0');
+  file.Seek(int64_t{Entry(section, pattern).recordOffset} + kRecordNameAt);
+  file.Read(reinterpret_cast<uint8_t*>(read.data()), read.size());
+  return names_.emplace(Key(section, pattern), std::move(read)).first->second;
 }
 
 }  // namespace vortan

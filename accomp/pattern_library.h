@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -77,9 +78,9 @@ class PatternLibrary {
   std::array<std::optional<PatternHeader>,
              kSectionKindCount * kPatternsPerLibrary>
       headers_;
-  std::array<std::optional<std::string>,
-             kSectionKindCount * kPatternsPerLibrary>
-      names_;
+  // By key; only the few names a song shows are ever read, so they are not
+  // a table of every pattern (which a run would have to clear first).
+  std::map<int, std::string> names_;
 };
 
 // Opens the seven files (whatever the case of their letters) in directory
