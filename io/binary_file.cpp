@@ -104,11 +104,7 @@ void BinaryFile::Read(uint8_t* data, size_t size) {
     throw IoError(kReadFailure, "unexpected end of file reading", name_);
 }
 
-uint8_t BinaryFile::ReadByte() {
-  if (readIndex_ < readAheadSize_) {
-    ++position_;
-    return readAhead_[readIndex_++];
-  }
+uint8_t BinaryFile::ReadByteFromFile() {
   uint8_t byte;
   Read(&byte, 1);
   return byte;

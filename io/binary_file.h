@@ -27,7 +27,12 @@ class BinaryFile {
   BinaryFile& operator=(BinaryFile&&) noexcept;
   ~BinaryFile();  // closes without reporting; call Close() to check
 
-  uint8_t ReadByte();
+  // Inline while the read-ahead holds the byte: decoders read byte by byte.
+  uint8_t ReadByte() {
+    if (readIndex_ == readAheadSize_) return ReadByteFromFile();
+    ++position_;
+    return readAhead_[readIndex_++];
+  }
   void Read(uint8_t* data, size_t size);
   size_t ReadUpTo(uint8_t* data, size_t size);
   void Skip(size_t size);
@@ -54,6 +59,7 @@ class BinaryFile {
 
  private:
   BinaryFile(std::unique_ptr<FileHandle> handle, std::string name);
+  uint8_t ReadByteFromFile();
   void FlushWrites();
   void DropReadAhead();
   bool FillReadAhead();

@@ -3,6 +3,18 @@
 #include <stdexcept>
 
 namespace vortan {
+namespace {
+
+// Room reserved at once for the encoded tracks of one result: memory is
+// taken only where bytes are written, and a growing track never has its
+// bytes moved to a larger buffer (nor the pages of both touched).
+constexpr size_t kTrackRoom = size_t{8} << 20;
+
+void ReserveTrackRoom(std::string& out) {
+  if (out.capacity() < kTrackRoom) out.reserve(kTrackRoom);
+}
+
+}  // namespace
 
 RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
                      std::vector<std::unique_ptr<TrackWriter>> writers)
@@ -18,6 +30,7 @@ void RunOutput::StartResults(uint16_t trackCount) {
   trackCount_ = trackCount;
   for (Result& result : results_)
     result.file.emplace(fs_, outputBase_ + result.writer->extension());
+  ReserveTrackRoom(piece_);
   for (Result& result : results_) {
     piece_.clear();
     result.writer->AppendHeader(trackCount, piece_);
@@ -32,6 +45,8 @@ void RunOutput::AddConductorTrack(const Track& track) {
   Add(track, 0);
   for (Result& result : results_) {
     result.file->file().Write(result.waiting);
+    // The buffer with the most memory in use takes the pieces to come.
+    if (result.waiting.size() > piece_.size()) piece_.swap(result.waiting);
     std::string().swap(result.waiting);
     result.file->StartWriteback();
   }
@@ -48,6 +63,7 @@ void RunOutput::Commit() {
 void RunOutput::Add(const Track& track, int position) {
   for (Result& result : results_) {
     if (!conductorWritten_) {
+      ReserveTrackRoom(result.waiting);
       result.writer->AppendTrack(track, position, result.waiting);
       continue;
     }
