@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "io/interrupt_cleanup.h"
 
@@ -55,9 +58,21 @@ bool ReopenClosedStandardStreams() {
   return true;
 }
 
+// The C library's heap grows by 2 MB at a time instead of a little over
+// what is asked: a short run then takes its memory in a few steps, rather
+// than in some twenty that are partly given back and taken again, each a
+// cost in the kernel. (Fixing the step also keeps blocks above 128 KB in
+// memory of their own, returned whole when they are freed.)
+void SetHeapGrowth() {
+#ifdef __GLIBC__
+  mallopt(M_TOP_PAD, 2 << 20);
+#endif
+}
+
 bool StartProgram() {
   if (!ReopenClosedStandardStreams()) return false;
   std::signal(SIGPIPE, SIG_IGN);
+  SetHeapGrowth();
   InstallInterruptCleanup();
   return true;
 }
