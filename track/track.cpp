@@ -12,32 +12,62 @@ Track::Track(int32_t delta)
   end_->prev = head_;
 }
 
-namespace {
-
-// Destroys an element of a list that goes whole: no element needs to hand
-// its delta and links on, so each is released unlinked. Notes, the bulk of
-// every track, are destroyed through their own type, without a virtual call.
-void DestroyUnlinked(TrackEvent* e) {
-  e->next = nullptr;
-  e->prev = nullptr;
-  if (e->kind == EventKind::kNote || e->kind == EventKind::kNoteOn) {
-    delete static_cast<NoteEvent*>(e);
-  } else {
-    delete e;
+void DestroyEvent(TrackEvent* event) {
+  switch (event->kind) {
+    case EventKind::kNote:
+    case EventKind::kNoteOn:
+      delete static_cast<NoteEvent*>(event);
+      break;
+    case EventKind::kNoteOff:
+      delete static_cast<NoteOffEvent*>(event);
+      break;
+    case EventKind::kControl:
+      delete static_cast<ControlEvent*>(event);
+      break;
+    case EventKind::kProgram:
+      delete static_cast<ProgramEvent*>(event);
+      break;
+    case EventKind::kPitchBend:
+      delete static_cast<PitchBendEvent*>(event);
+      break;
+    case EventKind::kText:
+      delete static_cast<TextEvent*>(event);
+      break;
+    case EventKind::kTempo:
+      delete static_cast<TempoEvent*>(event);
+      break;
+    case EventKind::kTimeSignature:
+      delete static_cast<TimeSignatureEvent*>(event);
+      break;
+    case EventKind::kChannel:
+      delete static_cast<ChannelEvent*>(event);
+      break;
+    case EventKind::kTrackNumber:
+      delete static_cast<TrackNumberEvent*>(event);
+      break;
+    case EventKind::kTrack:
+      delete static_cast<Track*>(event);
+      break;
+    case EventKind::kHead:
+    case EventKind::kEnd:
+      delete event;
+      break;
   }
 }
 
-}  // namespace
-
 Track::~Track() {
+  // The whole list goes, so no element needs to hand its delta and links on:
+  // each is released unlinked.
   TrackEvent* e = head_;
   while (e != end_) {
     TrackEvent* next = e->next;
-    DestroyUnlinked(e);
+    e->next = nullptr;
+    e->prev = nullptr;
+    DestroyEvent(e);
     e = next;
   }
   end_->prev = nullptr;
-  delete end_;
+  DestroyEvent(end_);
 }
 
 void Track::AddTrackNumber(int32_t delta, uint8_t number) {
@@ -134,20 +164,20 @@ void Track::TruncateAt(int32_t length) {
   // Destroying hands every delta on, so the end sentinel collects them.
   while (e != end_) {
     TrackEvent* next = e->next;
-    delete e;
+    DestroyEvent(e);
     e = next;
   }
 }
 
-std::unique_ptr<TrackEvent> Track::Unlink(TrackEvent* event) {
+EventPtr Track::Unlink(TrackEvent* event) {
   event->prev->next = event->next;
   event->next->prev = event->prev;
   event->prev = nullptr;
   event->next = nullptr;
-  return std::unique_ptr<TrackEvent>(event);
+  return EventPtr(event);
 }
 
-std::unique_ptr<TrackEvent> Track::Remove(TrackEvent* event) {
+EventPtr Track::Remove(TrackEvent* event) {
   event->next->delta += event->delta;
   return Unlink(event);
 }
@@ -163,7 +193,7 @@ void Track::Flatten(ProgressConsole& console) {
       console.Write(".");
       TrackEvent* from = e->prev;
       int32_t fromTime = time - e->delta;
-      std::unique_ptr<TrackEvent> owned = Remove(e);
+      EventPtr owned = Remove(e);
       auto* nested = static_cast<Track*>(owned.get());
       if (!nested->SpliceBefore(from, fromTime, time, next, nextTime)) {
         // The nested times do not decrease, so each moved element is placed
@@ -209,13 +239,12 @@ bool Track::SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
   return true;
 }
 
-void Track::InsertAt(int32_t time, std::unique_ptr<TrackEvent> event) {
+void Track::InsertAt(int32_t time, EventPtr event) {
   InsertAtFrom(head_, 0, time, std::move(event));
 }
 
 TrackEvent* Track::InsertAtFrom(TrackEvent* from, int32_t fromTime,
-                                int32_t time,
-                                std::unique_ptr<TrackEvent> event) {
+                                int32_t time, EventPtr event) {
   if (fromTime > time) {
     from = head_;
     fromTime = 0;

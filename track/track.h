@@ -16,20 +16,20 @@ namespace vortan {
 class Track : public TrackEvent {
  public:
   explicit Track(int32_t delta = 0);
-  ~Track() override;  // Done: destroys every element, then the sentinels
+  ~Track();  // Done: destroys every element, then the sentinels
 
   TrackEvent* head() const { return head_; }
   TrackEvent* end() const { return end_; }
 
   // Links the event directly before the end sentinel; its delta is kept.
-  void Append(std::unique_ptr<TrackEvent> event) {
+  void Append(EventPtr event) {
     TrackEvent* e = event.release();
     e->prev = end_->prev;
     e->next = end_;
     end_->prev->next = e;
     end_->prev = e;
   }
-  void AppendAt(int32_t delta, std::unique_ptr<TrackEvent> event) {
+  void AppendAt(int32_t delta, EventPtr event) {
     event->delta = delta;
     Append(std::move(event));
   }
@@ -67,8 +67,8 @@ class Track : public TrackEvent {
 
   // Take a linked event out of the list and give it back to the caller.
   // Unlink keeps every delta; Remove adds the event's delta to its successor.
-  std::unique_ptr<TrackEvent> Unlink(TrackEvent* event);
-  std::unique_ptr<TrackEvent> Remove(TrackEvent* event);
+  EventPtr Unlink(TrackEvent* event);
+  EventPtr Remove(TrackEvent* event);
 
   // Moves the contents of every nested track into this list at their
   // absolute times and destroys the emptied nested tracks, writing one "."
@@ -77,7 +77,7 @@ class Track : public TrackEvent {
 
   // Links the event at absolute time (0 or more), after every element whose
   // time is less than or equal to it.
-  void InsertAt(int32_t time, std::unique_ptr<TrackEvent> event);
+  void InsertAt(int32_t time, EventPtr event);
   void InsertNoteAt(int32_t time, int32_t duration, uint8_t note,
                     uint8_t sourceNote, uint8_t velocity);
   void InsertControlAt(int32_t time, uint8_t controller, uint8_t value);
@@ -88,7 +88,7 @@ class Track : public TrackEvent {
   // long as fromTime <= time (otherwise the scan starts at the head).
   // Returns the linked event.
   TrackEvent* InsertAtFrom(TrackEvent* from, int32_t fromTime, int32_t time,
-                           std::unique_ptr<TrackEvent> event);
+                           EventPtr event);
 
   // Moves every note that sounds after chordTime onto the chord, splitting a
   // note that sounds across chordTime. mappingKind: 0 drums (nothing

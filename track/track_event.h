@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "track/event_memory.h"
@@ -28,22 +29,33 @@ enum class EventKind : uint16_t {
   kTrack = 0xFF00,
 };
 
-// One timed element of a track's doubly linked list. delta is the distance
-// in ticks (96 per quarter note) from the previous element. Destroying a
+struct TrackEvent;
+
+// Destroys an event of any kind as the type its kind names. Destroying a
 // linked event unlinks it and adds its delta to its successor, so every later
 // event keeps its absolute time.
+void DestroyEvent(TrackEvent* event);
+
+// Owns an event of any kind; the owners of the event types convert to it.
+struct EventDeleter {
+  EventDeleter() = default;
+  template <typename T>
+  EventDeleter(std::default_delete<T>) {
+  }  // NOLINT(google-explicit-constructor)
+  void operator()(TrackEvent* event) const { DestroyEvent(event); }
+};
+using EventPtr = std::unique_ptr<TrackEvent, EventDeleter>;
+
+// One timed element of a track's doubly linked list. delta is the distance
+// in ticks (96 per quarter note) from the previous element. Events carry no
+// table of virtual functions: the kind tells the type, and an event is
+// destroyed through DestroyEvent (or as its own type), never as a plain
+// TrackEvent unless it is one (the sentinels).
 struct TrackEvent {
   TrackEvent(int32_t delta, int32_t duration, EventKind kind)
       : delta(delta), duration(duration), kind(kind) {}
   TrackEvent(const TrackEvent&) = delete;
   TrackEvent& operator=(const TrackEvent&) = delete;
-  virtual ~TrackEvent() {
-    if (next != nullptr) {
-      next->prev = prev;
-      next->delta += delta;
-    }
-    if (prev != nullptr) prev->next = next;
-  }
 
   // Events of every kind come from the event memory (see event_memory.h).
   static void* operator new(size_t size) { return AllocateEventMemory(size); }
@@ -56,8 +68,19 @@ struct TrackEvent {
   TrackEvent* next = nullptr;
   TrackEvent* prev = nullptr;
   // Last, so that the payload of the event types fills the space behind it
-  // and a note takes 40 bytes.
+  // and a note takes 32 bytes.
   EventKind kind;
+
+ protected:
+  // Only through DestroyEvent or the event types, which know the size.
+  ~TrackEvent() {
+    if (next != nullptr) {
+      next->prev = prev;
+      next->delta += delta;
+    }
+    if (prev != nullptr) prev->next = next;
+  }
+  friend void DestroyEvent(TrackEvent* event);
 };
 
 struct TrackNumberEvent final : TrackEvent {

@@ -16,11 +16,11 @@ TEST(TrackEventTest, DestroyingALinkedEventKeepsLaterAbsoluteTimes) {
   track.AddProgram(5, 2);
   track.AddProgram(7, 3);
   TrackEvent* b = track.head()->next->next;
-  delete b;
+  DestroyEvent(b);
   EXPECT_EQ(Elements(track), (std::vector{Program(10, 1), Program(12, 3)}));
 
   // The last one before the end hands its delta to the end sentinel.
-  delete track.end()->prev;
+  DestroyEvent(track.end()->prev);
   EXPECT_EQ(track.end()->delta, 12);
   EXPECT_EQ(Elements(track), (std::vector{Program(10, 1)}));
 }
@@ -52,7 +52,7 @@ TEST(TrackEventTest, ManyEventsMadeAndDestroyedKeepTheirValues) {
       TrackEvent* next = e->next;
       if (k % 2 == 0) {
         if (k + 1 < expected.size()) expected[k + 1].delta += expected[k].delta;
-        delete e;
+        DestroyEvent(e);
       } else {
         kept.push_back(expected[k]);
       }

@@ -42,7 +42,7 @@ TEST(TrackTest, InsertAtAfterTheLastElementClearsTheEndDelta) {
   Track track;
   track.AddNote(0, 10, 60, 255, 100);
   track.AddNote(100, 10, 62, 255, 100);
-  delete track.end()->prev;  // the end sentinel collects delta 100
+  DestroyEvent(track.end()->prev);  // the end sentinel collects delta 100
   ASSERT_EQ(track.end()->delta, 100);
   track.InsertNoteAt(250, 5, 70, 255, 100);
   EXPECT_EQ(Elements(track), (V{Note(0, 10, 60), Note(250, 5, 70)}));
@@ -59,7 +59,7 @@ TEST(TrackTest, RemoveHandsTheDeltaOnAndUnlinkDoesNot) {
   track.AddProgram(30, 2);
   track.AddProgram(10, 3);
   TrackEvent* second = track.head()->next->next;
-  std::unique_ptr<TrackEvent> removed = track.Remove(second);
+  EventPtr removed = track.Remove(second);
   EXPECT_EQ(removed.get(), second);
   EXPECT_EQ(removed->next, nullptr);
   EXPECT_EQ(removed->prev, nullptr);
@@ -67,7 +67,7 @@ TEST(TrackTest, RemoveHandsTheDeltaOnAndUnlinkDoesNot) {
   EXPECT_EQ(Elements(track), (V{Program(0, 1), Program(40, 3)}));
 
   track.AppendAt(30, std::move(removed));
-  std::unique_ptr<TrackEvent> unlinked = track.Unlink(track.end()->prev);
+  EventPtr unlinked = track.Unlink(track.end()->prev);
   EXPECT_EQ(unlinked->next, nullptr);
   EXPECT_EQ(Elements(track), (V{Program(0, 1), Program(40, 3)}));
   EXPECT_EQ(track.end()->delta, 0);
@@ -184,7 +184,7 @@ TEST(TrackTest, DestroyingALinkedNestedTrackUnlinksItFirst) {
   nested->AppendAt(3, std::make_unique<Track>());  // nested in turn
   outer.AppendAt(5, std::move(nested));
   outer.AddProgram(7, 2);
-  delete outer.head()->next->next;
+  DestroyEvent(outer.head()->next->next);
   EXPECT_EQ(Elements(outer), (V{Program(10, 1), Program(12, 2)}));
 }
 
@@ -239,7 +239,7 @@ TEST(TrackTest, FlattenOfTheLastNestedTrackClearsTheEndDelta) {
   nested->AddNote(20, 5, 62, 255, 100);
   track.AppendAt(10, std::move(nested));
   track.AddProgram(50, 3);
-  delete track.end()->prev;
+  DestroyEvent(track.end()->prev);
   ASSERT_EQ(track.end()->delta, 50);
   RecordingConsole console;
   track.Flatten(console);
