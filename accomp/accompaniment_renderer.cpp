@@ -253,13 +253,23 @@ void ForEachPlay(const MeasureTable& table, OnStart onStart, OnPlay onPlay) {
   }
 }
 
+// An output track and the number of plays moved into it.
+struct RenderedPart {
+  std::unique_ptr<Track> track;
+  int plays = 0;
+};
+
 // Output track r as the plays lay it out: its set-up events, then for each
 // pattern start that has part r a program change and the part's plays,
-// each cut at its span and mapped onto its chords, nested.
-std::unique_ptr<Track> RenderPart(RunState& run, const MeasureTable& table,
-                                  PatternLibrary& library, PatternCache& cache,
-                                  int r) {
-  auto track = std::make_unique<Track>();
+// each cut at its span and mapped onto its chords. Each play is made as a
+// track of its own and moved in at once, while its elements are still in
+// the cache: the same list as nesting every play and flattening the whole,
+// for a play's elements all come before its span ends, and so before
+// whatever comes after it.
+RenderedPart RenderPart(RunState& run, const MeasureTable& table,
+                        PatternLibrary& library, PatternCache& cache, int r) {
+  RenderedPart rendered{std::make_unique<Track>()};
+  Track* track = rendered.track.get();
   track->AddTrackNumber(0, kParts[r].trackNumber);
   track->AddChannel(0, kParts[r].channel);
   track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
@@ -279,16 +289,16 @@ std::unique_ptr<Track> RenderPart(RunState& run, const MeasureTable& table,
         if (parts != nullptr) {
           std::vector<ChordChange> changes =
               PlayChordCalls(table, play.g, play.n, play.measureLength);
-          auto copy = std::make_unique<Track>();
-          CopyUpTo(parts->tracks[r], play.span, {}, copy.get());
+          Track copy;
+          CopyUpTo(parts->tracks[r], play.span, {}, &copy);
           if (kParts[r].mappingKind != 0 && !changes.empty())
-            MapChordChanges(*copy, changes, kParts[r].mappingKind);
-          track->AppendAt(pending, std::move(copy));
-          pending = 0;
+            MapChordChanges(copy, changes, kParts[r].mappingKind);
+          pending -= track->AppendContents(pending, copy);
+          ++rendered.plays;
         }
         pending += play.span;
       });
-  return track;
+  return rendered;
 }
 
 }  // namespace
@@ -337,11 +347,11 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
   run.console.Write("\n");
 
   for (int r = 0; r < kPartCount; ++r) {
-    std::unique_ptr<Track> track = RenderPart(run, table, library, cache, r);
+    RenderedPart part = RenderPart(run, table, library, cache, r);
     run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
-    track->Flatten(run.console);
+    for (int play = 0; play < part.plays; ++play) run.console.Write(".");
     run.console.Write("[Writing");
-    output.AddTrack(*track);
+    output.AddTrack(*part.track);
     run.console.WriteLine("]End");
   }
 }

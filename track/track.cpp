@@ -195,32 +195,55 @@ void Track::Flatten(ProgressConsole& console) {
       int32_t fromTime = time - e->delta;
       EventPtr owned = Remove(e);
       auto* nested = static_cast<Track*>(owned.get());
-      if (!nested->SpliceBefore(from, fromTime, time, next, nextTime)) {
-        // The nested times do not decrease, so each moved element is placed
-        // by scanning on from the one placed before it.
-        int32_t innerTime = 0;
-        TrackEvent* inner = nested->head_->next;
-        while (inner != nested->end_) {
-          TrackEvent* innerNext = inner->next;
-          innerTime += inner->delta;
-          int32_t target = time + innerTime;
-          from = InsertAtFrom(from, fromTime, target, nested->Unlink(inner));
-          fromTime = target;
-          inner = innerNext;
-        }
-      }
+      int32_t lastTime;
+      if (!nested->SpliceBefore(from, fromTime, time, next, nextTime, lastTime))
+        MoveInOneByOne(*nested, from, fromTime, time);
     }
     e = next;
     time = nextTime;
   }
 }
 
+int32_t Track::AppendContents(int32_t delta, Track& nested) {
+  TrackEvent* from = end_->prev;
+  int32_t lastTime;  // from `from` on
+  if (nested.SpliceBefore(from, 0, delta, end_, 0, lastTime)) return lastTime;
+  // Empty, or a delta below 0: placed one by one at absolute times.
+  int32_t fromTime = TimeOf(from);
+  MoveInOneByOne(nested, from, fromTime, fromTime + delta);
+  return TimeOf(end_->prev) - fromTime;
+}
+
+void Track::MoveInOneByOne(Track& nested, TrackEvent* from, int32_t fromTime,
+                           int32_t time) {
+  // The nested times do not decrease, so each moved element is placed by
+  // scanning on from the one placed before it.
+  int32_t innerTime = 0;
+  TrackEvent* inner = nested.head_->next;
+  while (inner != nested.end_) {
+    TrackEvent* innerNext = inner->next;
+    innerTime += inner->delta;
+    int32_t target = time + innerTime;
+    from = InsertAtFrom(from, fromTime, target, nested.Unlink(inner));
+    fromTime = target;
+    inner = innerNext;
+  }
+}
+
+int32_t Track::TimeOf(const TrackEvent* element) const {
+  int32_t time = 0;
+  for (const TrackEvent* e = head_; e != element; e = e->next)
+    time += e->next->delta;
+  return time;
+}
+
 bool Track::SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
-                         TrackEvent* next, int32_t nextTime) {
+                         TrackEvent* next, int32_t nextTime,
+                         int32_t& lastTime) {
   TrackEvent* first = head_->next;
   TrackEvent* last = end_->prev;
   if (first == end_ || fromTime > time) return false;
-  int32_t lastTime = time;
+  lastTime = time;
   for (TrackEvent* e = first; e != end_; e = e->next) {
     if (e->delta < 0) return false;
     lastTime += e->delta;

@@ -75,6 +75,13 @@ class Track : public TrackEvent {
   // to the console for each.
   void Flatten(ProgressConsole& console);
 
+  // Moves the contents of nested behind the last element, as Flatten moves
+  // in a nested track linked last with this delta (0 or more): the same as
+  // AppendAt(delta, nested) and then Flatten, as long as what is appended
+  // later comes after the last of nested's elements. Returns the time from
+  // the element that was last before to the one that is last now.
+  int32_t AppendContents(int32_t delta, Track& nested);
+
   // Links the event at absolute time (0 or more), after every element whose
   // time is less than or equal to it.
   void InsertAt(int32_t time, EventPtr event);
@@ -97,15 +104,23 @@ class Track : public TrackEvent {
                      uint8_t chordType, uint8_t onBass);
 
  private:
+  // Links the elements of nested one by one, each as InsertAt of its time in
+  // nested plus time would, scanning on from `from` (an element of this list
+  // at fromTime).
+  void MoveInOneByOne(Track& nested, TrackEvent* from, int32_t fromTime,
+                      int32_t time);
+  // The absolute time of an element of this list (0 for the head).
+  int32_t TimeOf(const TrackEvent* element) const;
+
   // What Flatten does with this nested track when it moves as a whole: its
   // elements, in order from time (the track's own time in the outer list)
   // on, linked between from (at fromTime) and next (at nextTime), as
   // InsertAt of each would place them. Done only where that is the same as
   // placing them one by one: the times do not decrease and next comes after
   // the last of them (or is the end sentinel); false otherwise, and nothing
-  // changed.
+  // changed. lastTime is set to the time of the last moved element.
   bool SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
-                    TrackEvent* next, int32_t nextTime);
+                    TrackEvent* next, int32_t nextTime, int32_t& lastTime);
 
   TrackEvent* head_;
   TrackEvent* end_;

@@ -247,6 +247,34 @@ TEST(TrackTest, FlattenOfTheLastNestedTrackClearsTheEndDelta) {
   EXPECT_EQ(track.end()->delta, 0);
 }
 
+TEST(TrackTest, AppendContentsIsAppendAtThenFlatten) {
+  // Nested deltas: none, zero, several, one below 0 (placed one by one). A
+  // program change follows 100 ticks after the nested track starts.
+  const std::vector<std::vector<int32_t>> cases = {
+      {}, {0}, {5, 0, 7}, {3, -2, 4}};
+  for (const std::vector<int32_t>& deltas : cases) {
+    auto nestedFor = [&] {
+      auto nested = std::make_unique<Track>();
+      for (size_t i = 0; i < deltas.size(); ++i)
+        nested->AddNote(deltas[i], 3, static_cast<uint8_t>(60 + i), 255, 9);
+      return nested;
+    };
+    Track flattened;
+    flattened.AddProgram(4, 1);
+    flattened.AppendAt(6, nestedFor());
+    flattened.AddProgram(100, 2);
+    RecordingConsole console;
+    flattened.Flatten(console);
+
+    Track appended;
+    appended.AddProgram(4, 1);
+    int32_t last = appended.AppendContents(6, *nestedFor());
+    appended.AddProgram(6 + 100 - last, 2);
+    EXPECT_EQ(Elements(appended), Elements(flattened)) << deltas.size();
+    EXPECT_EQ(appended.end()->delta, 0);
+  }
+}
+
 TEST(TrackTest, MapChordNotesSplitsANoteThatCrossesTheChord) {
   Track track;
   track.AddNote(0, 96, 65, 255, 100);  // F: M7 moves it down to E
