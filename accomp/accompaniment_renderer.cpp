@@ -265,9 +265,12 @@ struct RenderedPart {
 // track of its own and moved in at once, while its elements are still in
 // the cache: the same list as nesting every play and flattening the whole,
 // for a play's elements all come before its span ends, and so before
-// whatever comes after it.
-RenderedPart RenderPart(RunState& run, const MeasureTable& table,
-                        PatternLibrary& library, PatternCache& cache, int r) {
+// whatever comes after it. playChanges: the chord changes of every play
+// that has a pattern, in order.
+RenderedPart RenderPart(
+    RunState& run, const MeasureTable& table, PatternLibrary& library,
+    PatternCache& cache,
+    const std::vector<std::vector<ChordChange>>& playChanges, int r) {
   RenderedPart rendered{std::make_unique<Track>()};
   Track* track = rendered.track.get();
   track->AddTrackNumber(0, kParts[r].trackNumber);
@@ -275,6 +278,7 @@ RenderedPart RenderPart(RunState& run, const MeasureTable& table,
   track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
   track->AddControl(0, 10, DataByte(run.songHeader.PartPan(r + 1) * 8));
   int32_t pending = 0;  // time since the last event of the track
+  size_t played = 0;
   ForEachPlay(
       table,
       [&](const MeasureRecord& start) {
@@ -287,8 +291,7 @@ RenderedPart RenderPart(RunState& run, const MeasureTable& table,
       },
       [&](const PatternParts* parts, const Play& play) {
         if (parts != nullptr) {
-          std::vector<ChordChange> changes =
-              PlayChordCalls(table, play.g, play.n, play.measureLength);
+          const std::vector<ChordChange>& changes = playChanges.at(played++);
           Track copy;
           CopyUpTo(parts->tracks[r], play.span, {}, &copy);
           if (kParts[r].mappingKind != 0 && !changes.empty())
@@ -323,6 +326,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
   };
   PatternCache cache(library);
   const std::vector<int32_t> noChordTimes;
+  std::vector<std::vector<ChordChange>> playChanges;  // the same for each part
   ForEachPlay(
       table,
       [&](const MeasureRecord& start) {
@@ -334,8 +338,9 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
       },
       [&](const PatternParts* parts, const Play& play) {
         if (parts == nullptr) return;
-        std::vector<int32_t> chordTimes = ChordTimes(
+        playChanges.push_back(
             PlayChordCalls(table, play.g, play.n, play.measureLength));
+        std::vector<int32_t> chordTimes = ChordTimes(playChanges.back());
         for (int r = 0; r < kPartCount; ++r) {
           bool mapped = kParts[r].mappingKind != 0 && !chordTimes.empty();
           PlayCount added =
@@ -347,7 +352,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
   run.console.Write("\n");
 
   for (int r = 0; r < kPartCount; ++r) {
-    RenderedPart part = RenderPart(run, table, library, cache, r);
+    RenderedPart part = RenderPart(run, table, library, cache, playChanges, r);
     run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
     for (int play = 0; play < part.plays; ++play) run.console.Write(".");
     run.console.Write("[Writing");
