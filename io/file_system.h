@@ -62,11 +62,4 @@ class FileSystem {
 // The operating system's files.
 FileSystem& RealFileSystem();
 
-// On a case-sensitive file system, finds the existing file that differs from
-// path only in the case of its last caseFreeLength characters (all of the
-// file name when caseFreeLength is npos). Returns path itself when it exists
-// or when nothing matches, so that opening it reports the usual error.
-std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
-                             size_t caseFreeLength);
-
 }  // namespace vortan

@@ -8,6 +8,13 @@
 
 namespace vortan {
 
+// On a case-sensitive file system, finds the existing file that differs from
+// path only in the case of its last caseFreeLength characters (all of the
+// file name when caseFreeLength is npos). Returns path itself when it exists
+// or when nothing matches, so that opening it reports the usual error.
+std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
+                             size_t caseFreeLength);
+
 // Opens for reading the file that FindIgnoringCase finds for path, with a
 // single open where the name as given can be opened; the file's name() is
 // the name opened. Throws the IoError of opening the name found (of path,

@@ -205,10 +205,13 @@ void Track::Flatten(ProgressConsole& console) {
 }
 
 int32_t Track::AppendContents(int32_t delta, Track& nested) {
+  // A play cut before its first element adds nothing: no walk of this list
+  // for its times.
+  if (nested.head_->next == nested.end_) return 0;
   TrackEvent* from = end_->prev;
   int32_t lastTime;  // from `from` on
   if (nested.SpliceBefore(from, 0, delta, end_, 0, lastTime)) return lastTime;
-  // Empty, or a delta below 0: placed one by one at absolute times.
+  // A delta below 0: placed one by one at absolute times.
   int32_t fromTime = TimeOf(from);
   MoveInOneByOne(nested, from, fromTime, fromTime + delta);
   return TimeOf(end_->prev) - fromTime;

@@ -40,8 +40,7 @@ void DestroyEvent(TrackEvent* event);
 struct EventDeleter {
   EventDeleter() = default;
   template <typename T>
-  EventDeleter(std::default_delete<T>) {
-  }  // NOLINT(google-explicit-constructor)
+  EventDeleter(std::default_delete<T>) {}
   void operator()(TrackEvent* event) const { DestroyEvent(event); }
 };
 using EventPtr = std::unique_ptr<TrackEvent, EventDeleter>;

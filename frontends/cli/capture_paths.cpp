@@ -5,6 +5,7 @@
 
 #include "accomp/pattern_library.h"
 #include "io/binary_file.h"
+#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {

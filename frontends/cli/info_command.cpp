@@ -5,6 +5,7 @@
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/json/info_json.h"
+#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {

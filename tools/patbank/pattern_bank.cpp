@@ -5,6 +5,7 @@
 #include "capture/capture_header.h"
 #include "frontends/common/exit_status.h"
 #include "io/binary_file.h"
+#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 #include "tools/patbank/build_pattern_library.h"
 
@@ -14,8 +15,7 @@ namespace {
 std::optional<BinaryFile> OpenCapture(FileSystem& fs,
                                       const std::string& baseName) {
   try {
-    return BinaryFile::OpenForReading(
-        fs, FindIgnoringCase(fs, baseName + ".EX", 3));
+    return OpenIgnoringCase(fs, baseName + ".EX", 3);
   } catch (const VortanError&) {
     return std::nullopt;
   }
