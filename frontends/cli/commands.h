@@ -1,44 +1,29 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <CLI/CLI.hpp>
+#include <functional>
 
 #include "frontends/cli/cli_console.h"
-#include "io/file_system.h"
 
 namespace vortan {
 
-// The commands of vort. Each returns the exit status: 0 when every file was
-// done, 1 when any failed.
-
-struct ConvertOptions {
-  std::vector<std::string> files;  // song captures, with or without ".EX"
-  std::string outputDirectory;     // "" = beside each capture
-  std::string libraryDirectory;    // "" = search beside the capture
+// A subcommand of vort. Its Add...Command function declares it on vort's
+// app, with its options and help, and returns how to run it once the
+// command line named it; the run returns the exit status: 0 when every
+// file was done, 1 when any failed.
+struct Command {
+  CLI::App* subcommand = nullptr;
+  std::function<int(CliConsole&)> run;
 };
-int RunConvert(const ConvertOptions& options, CliConsole& console,
-               FileSystem& fs = RealFileSystem());
 
-struct LibraryOptions {
-  std::vector<std::string> files;  // all-pattern captures
-  std::string outputDirectory;
-};
-int RunLibrary(const LibraryOptions& options, CliConsole& console,
-               FileSystem& fs = RealFileSystem());
+Command AddConvertCommand(CLI::App& app);
+Command AddLibraryCommand(CLI::App& app);
+Command AddInfoCommand(CLI::App& app);
+Command AddPatternsCommand(CLI::App& app);
 
-struct InfoOptions {
-  std::string file;  // a song capture or an all-pattern capture
-  std::string libraryDirectory;
-  bool json = false;
-};
-int RunInfo(const InfoOptions& options, CliConsole& console,
-            FileSystem& fs = RealFileSystem());
-
-struct PatternsOptions {
-  std::string file;  // a pattern library, with or without ".$LB"
-  bool json = false;
-};
-int RunPatterns(const PatternsOptions& options, CliConsole& console,
-                FileSystem& fs = RealFileSystem());
+// -q and -v, for the commands that print a line per file.
+void AddVerbosityFlags(CLI::App& subcommand);
+// What the parsed subcommand's -q and -v ask for (kNormal without them).
+Verbosity VerbosityOf(const CLI::App& subcommand);
 
 }  // namespace vortan

@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "accomp/pattern_library.h"
 #include "convert/convert_capture.h"
@@ -12,6 +14,12 @@
 
 namespace vortan {
 namespace {
+
+struct ConvertOptions {
+  std::vector<std::string> files;  // song captures, with or without ".EX"
+  std::string outputDirectory;     // "" = beside each capture
+  std::string libraryDirectory;    // "" = search beside the capture
+};
 
 std::string Summary(const std::string& capture, const std::string& result,
                     const SongInfo& song) {
@@ -88,14 +96,46 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
   }
 }
 
-}  // namespace
-
 int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& fs) {
   bool allDone = true;
   for (const std::string& file : options.files)
     allDone = ConvertOne(file, options, console, fs) && allDone;
   return allDone ? 0 : 1;
+}
+
+}  // namespace
+
+Command AddConvertCommand(CLI::App& app) {
+  auto options = std::make_shared<ConvertOptions>();
+  CLI::App* command = app.add_subcommand(
+      "convert",
+      "Convert song captures into FILE.MID and FILE.SLG, and print a summary "
+      "line per file");
+  command
+      ->add_option("FILE", options->files,
+                   "Song capture, with or without its extension (song, "
+                   "song.EX, song.ex)")
+      ->required()
+      ->type_name("");
+  command
+      ->add_option("-o,--output", options->outputDirectory,
+                   "Write the results into DIR (made when missing) "
+                   "instead of beside each capture")
+      ->type_name("DIR");
+  command
+      ->add_option("-l,--libraries", options->libraryDirectory,
+                   "Look for the pattern libraries in DIR")
+      ->type_name("DIR");
+  AddVerbosityFlags(*command);
+  command->footer(
+      "Libraries are looked for in -l DIR, else in the capture's folder when "
+      "it holds any of them, else in the current folder. A song that plays a "
+      "missing library converts with that accompaniment silent; vort says "
+      "which.");
+  return {command, [options](CliConsole& console) {
+            return RunConvert(*options, console, RealFileSystem());
+          }};
 }
 
 }  // namespace vortan

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "frontends/cli/capture_paths.h"
@@ -5,20 +6,16 @@
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/json/info_json.h"
-#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
 namespace {
 
-// The library file: as given, or with ".$LB" added.
-std::string LibraryFile(FileSystem& fs, const std::string& file) {
-  if (IsReadable(fs, file)) return file;
-  std::string withExtension = FindIgnoringCase(fs, file + ".$LB", 4);
-  return IsReadable(fs, withExtension) ? withExtension : file;
-}
-
-}  // namespace
+struct InfoOptions {
+  std::string file;  // a song capture or an all-pattern capture
+  std::string libraryDirectory;
+  bool json = false;
+};
 
 int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
   std::string base = CaptureBaseName(options.file);
@@ -40,18 +37,35 @@ int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
   }
 }
 
-int RunPatterns(const PatternsOptions& options, CliConsole& console,
-                FileSystem& fs) {
-  std::string file = LibraryFile(fs, options.file);
-  try {
-    LibraryInfo info = InspectLibrary(fs, file);
-    console.Report(options.json ? LibraryInfoJson(info)
-                                : LibraryInfoText(info));
-    return 0;
-  } catch (const VortanError& error) {
-    console.Error(file + ": " + error.what());
-    return 1;
-  }
+}  // namespace
+
+Command AddInfoCommand(CLI::App& app) {
+  auto options = std::make_shared<InfoOptions>();
+  CLI::App* command = app.add_subcommand(
+      "info",
+      "Show what a capture holds: song name, tempo, recorded tracks, "
+      "libraries and the chord chart; or the patterns of an all-pattern "
+      "capture");
+  command
+      ->add_option("FILE", options->file,
+                   "Song capture or all-pattern capture, with or without its "
+                   "extension")
+      ->required()
+      ->type_name("");
+  command
+      ->add_option("-l,--libraries", options->libraryDirectory,
+                   "Look for the pattern libraries in DIR")
+      ->type_name("DIR");
+  command->add_flag("--json", options->json,
+                    "Print one JSON document (see vort-info.schema.json)");
+  command->footer(
+      "The chord chart has one line per measure in play order, repeats "
+      "unrolled: measure, section and pattern where a pattern starts (| "
+      "where one goes on), time signature, chords by beat (beat:chord, 1.5 "
+      "is the second eighth of beat 1) and tempos.");
+  return {command, [options](CliConsole& console) {
+            return RunInfo(*options, console, RealFileSystem());
+          }};
 }
 
 }  // namespace vortan

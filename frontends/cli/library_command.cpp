@@ -1,4 +1,6 @@
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "accomp/pattern_library.h"
 #include "capture/capture_header.h"
@@ -13,6 +15,11 @@
 
 namespace vortan {
 namespace {
+
+struct LibraryOptions {
+  std::vector<std::string> files;  // all-pattern captures
+  std::string outputDirectory;     // "" = beside each capture
+};
 
 bool IsSectionName(const std::string& name) {
   for (uint8_t section = 0; section < kSectionKindCount; ++section)
@@ -63,14 +70,40 @@ bool LibraryOne(const std::string& file, const LibraryOptions& options,
   }
 }
 
-}  // namespace
-
 int RunLibrary(const LibraryOptions& options, CliConsole& console,
                FileSystem& fs) {
   bool allDone = true;
   for (const std::string& file : options.files)
     allDone = LibraryOne(file, options, console, fs) && allDone;
   return allDone ? 0 : 1;
+}
+
+}  // namespace
+
+Command AddLibraryCommand(CLI::App& app) {
+  auto options = std::make_shared<LibraryOptions>();
+  CLI::App* command = app.add_subcommand(
+      "library",
+      "Build a pattern library NAME.$LB from each all-pattern capture "
+      "NAME.EX");
+  command
+      ->add_option("FILE", options->files,
+                   "All-pattern capture, with or without its extension")
+      ->required()
+      ->type_name("");
+  command
+      ->add_option("-o,--output", options->outputDirectory,
+                   "Write the libraries into DIR (made when "
+                   "missing) instead of beside each capture")
+      ->type_name("DIR");
+  AddVerbosityFlags(*command);
+  command->footer(
+      "The converters read the libraries Intro.$LB, Normal.$LB, Vari.$LB, "
+      "Fill1.$LB, Fill2.$LB, Ending.$LB and User.$LB: name each capture "
+      "after its section.");
+  return {command, [options](CliConsole& console) {
+            return RunLibrary(*options, console, RealFileSystem());
+          }};
 }
 
 }  // namespace vortan
