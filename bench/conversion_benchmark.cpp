@@ -1,29 +1,30 @@
 // Converts generated songs with a backing track, from capture to .MID and
 // .SLG in a folder on disk, and prints one line per song: the MIDI events
 // of the result, the median time of a conversion, the time per MIDI event,
-// the I/O floor (the median time to write the same result bytes to new
-// files in the same folder and make them durable, as the conversion does
-// with its results, measured between the conversions so that both see the
-// same machine), the ratio of the two, and the peak memory of one
-// conversion in a fresh process. Times are wall-clock medians; the CPU time
-// of the process is given beside them. Before each conversion its earlier
-// results are removed (untimed), so that it writes new files as the floor
-// does.
+// the lean floor (the median time of the least a back end can do to put the
+// same result on disk: its events held in flat arrays, encoded through one
+// reused buffer per file into new files renamed into place; see
+// lean_back_end.h), measured between the conversions so that both see the
+// same machine, the ratio of the two, how far the floor's bytes are from
+// the result's, and the peak memory of one conversion in a fresh process.
+// Times are wall-clock medians; the CPU time of the process is given beside
+// them. Before each conversion its earlier results are removed (untimed),
+// so that it writes new files as the floor does.
 //
 //   conversion_benchmark [--repetitions=N] [SONG...]
 //
 // SONG is one of the names below (default: all). Targets: the maximal
-// song at 65 ns per event or less and within 3 times its floor; the cost
+// song at 25 ns per event or less and within 2 times its floor; the cost
 // per event at 999 decoded measures and at the 9999-measure cap within 1.3
 // times that at 100; peak memory 64 MB for the maximal song and 128 MB for
 // the dense song at the cap.
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/lean_back_end.h"
 #include "bench/maximal_song.h"
 #include "convert/convert_capture.h"
 #include "io/file_system.h"
@@ -80,7 +82,8 @@ double Seconds(std::chrono::steady_clock::duration d) {
 double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+  return static_cast<double>(now.tv_sec) +
+         static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Wall and CPU time of one call.
@@ -136,20 +139,6 @@ int64_t MidiEvents(const std::string& midi) {
   return events;
 }
 
-// Writes bytes to a new file path, whole, makes them durable as the
-// conversion makes its results before putting them in place, and closes it.
-void WriteNewFile(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) std::abort();
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote <= 0) std::abort();
-    done += static_cast<size_t>(wrote);
-  }
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // A generated song written into a folder of its own.
 class SongOnDisk {
  public:
@@ -171,10 +160,9 @@ class SongOnDisk {
     ::unlink((base() + ".SLG").c_str());
   }
 
-  // The results of the last conversion, written to new files beside them.
-  void WriteFloor(const std::string& midi, const std::string& slg) {
-    WriteNewFile(dir_ / "FLOOR.MID", midi);
-    WriteNewFile(dir_ / "FLOOR.SLG", slg);
+  // The floor's files beside the results.
+  int64_t WriteFloor(const std::vector<FlatTrack>& tracks) {
+    return WriteLean(tracks, dir_ / "FLOOR");
   }
   void RemoveFloor() {
     ::unlink((dir_ / "FLOOR.MID").c_str());
@@ -229,9 +217,12 @@ struct Figures {
   double cpu = 0;
   double floorWall = 0;
   double floorCpu = 0;
+  double floorBytesOff = 0;  // (floor bytes - result bytes) / result bytes
   double peakMegabytes = 0;
 
-  double NanosecondsPerEvent() const { return wall * 1e9 / events; }
+  double NanosecondsPerEvent() const {
+    return wall * 1e9 / static_cast<double>(events);
+  }
 };
 
 Figures Measure(const Song& song, int repetitions) {
@@ -239,14 +230,21 @@ Figures Measure(const Song& song, int repetitions) {
   disk.Convert();  // warms the files and the caches
   std::string midi = disk.Result(".MID");
   std::string slg = disk.Result(".SLG");
+  std::vector<FlatTrack> flat = FlatTracksOf(midi);
   Figures figures;
   figures.events = MidiEvents(midi);
+  auto resultBytes = static_cast<double>(midi.size() + slg.size());
+  figures.floorBytesOff =
+      (static_cast<double>(disk.WriteFloor(flat)) - resultBytes) / resultBytes;
+  if (std::abs(figures.floorBytesOff) > 0.01)
+    std::fprintf(stderr, "%s: the floor's bytes are more than 1%% off\n",
+                 song.name);
   std::vector<double> wall, cpu, floorWall, floorCpu;
   for (int i = 0; i < repetitions; ++i) {
     disk.RemoveResults();
     Timing conversion = Time([&] { disk.Convert(); });
-    Timing floor = Time([&] { disk.WriteFloor(midi, slg); });
     disk.RemoveFloor();
+    Timing floor = Time([&] { disk.WriteFloor(flat); });
     wall.push_back(conversion.wall);
     cpu.push_back(conversion.cpu);
     floorWall.push_back(floor.wall);
@@ -259,11 +257,13 @@ Figures Measure(const Song& song, int repetitions) {
   figures.peakMegabytes = disk.PeakMegabytes();
   std::printf(
       "%-15s %5d measures %8lld MIDI events  %7.2f ms (cpu %7.2f)  %6.1f "
-      "ns/event  floor %6.2f ms (cpu %6.2f)  ratio %5.2f  peak %6.1f MB\n",
+      "ns/event  lean floor %6.2f ms (cpu %6.2f)  ratio %5.2f  (bytes "
+      "%+.1f%%)  peak %6.1f MB\n",
       song.name, disk.tableMeasures(), static_cast<long long>(figures.events),
       figures.wall * 1e3, figures.cpu * 1e3, figures.NanosecondsPerEvent(),
       figures.floorWall * 1e3, figures.floorCpu * 1e3,
-      figures.wall / figures.floorWall, figures.peakMegabytes);
+      figures.wall / figures.floorWall, figures.floorBytesOff * 100,
+      figures.peakMegabytes);
   std::fflush(stdout);
   return figures;
 }
@@ -294,7 +294,8 @@ int Run(int argc, char** argv) {
   for (const char* name : {"scaled-100", "maximal-999", "cap-9999"}) {
     if (!measured.count(name)) continue;
     const Figures& f = measured[name];
-    double wall = f.NanosecondsPerEvent(), cpu = f.cpu * 1e9 / f.events;
+    double wall = f.NanosecondsPerEvent(),
+           cpu = f.cpu * 1e9 / static_cast<double>(f.events);
     most = std::max(most, wall);
     least = least == 0 ? wall : std::min(least, wall);
     mostCpu = std::max(mostCpu, cpu);
