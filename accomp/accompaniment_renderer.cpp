@@ -161,8 +161,9 @@ struct PlayCount {
 };
 
 // The part as it sounds in a play of length ticks, into copy unless it is
-// null: the same as Track::Copy followed by Track::TruncateAt(length),
-// without copying what the cut would destroy. A note is split once at every
+// null: copies of the notes, control changes, program changes and pitch
+// bends, with notes that sound past length shortened and nothing at length
+// or later. A note is split once at every
 // chord time that falls inside it (chordTimes: distinct, in order); the
 // splits are counted here, before the mapping makes them, so that a song
 // over the event limit is refused first.

@@ -219,22 +219,10 @@ void EncodeElement(const TrackEvent& e, int64_t time, ChunkEncoder& chunk) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeVarLen(uint32_t value) {
-  char bytes[4];
-  char* end = PutVarLen(bytes, value);
-  return std::vector<uint8_t>(bytes, end);
-}
-
 void AppendMidiHeader(uint16_t trackCount, std::string& out) {
   out.append("MThd\0\0\0\6\0\1", 10);
   PutBigEndian(out, trackCount, 2);
   PutBigEndian(out, 96, 2);
-}
-
-void WriteMidiHeader(BinaryFile& file, uint16_t trackCount) {
-  std::string header;
-  AppendMidiHeader(trackCount, header);
-  file.Write(header);
 }
 
 void AppendMidiChunk(const Track& track, int32_t startTime, std::string& out) {
@@ -246,14 +234,6 @@ void AppendMidiChunk(const Track& track, int32_t startTime, std::string& out) {
     EncodeElement(*e, time, chunk);
   }
   chunk.Finish();
-}
-
-void WriteMidi(const Track& track, int32_t startTime, BinaryFile& file) {
-  // One buffer for every track, so that its pages are touched once.
-  thread_local std::string chunk;
-  chunk.clear();
-  AppendMidiChunk(track, startTime, chunk);
-  file.Write(chunk);
 }
 
 }  // namespace vortan

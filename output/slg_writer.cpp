@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/text_lines.h"
 #include "output/append_buffer.h"
 #include "track/chord_mapping.h"
 
@@ -176,12 +177,6 @@ void AppendSlgHeader(std::string& out) {
       "@END\r\n";
 }
 
-void WriteSlgHeader(TextFile& file) {
-  std::string header;
-  AppendSlgHeader(header);
-  file.Write(header);
-}
-
 void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
                      size_t maxLineLength) {
   AppendBuffer block(out);
@@ -198,14 +193,6 @@ void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
     block.Advance(end);
   }
   block.Advance(Put(block.Room(kLineRoom), "@END\r\n\r\n"));
-}
-
-void WriteText(const Track& track, int32_t startTime, TextFile& file) {
-  // One buffer for every track, so that its pages are touched once.
-  thread_local std::string text;
-  text.clear();
-  AppendTrackText(track, startTime, text);
-  file.Write(text);
 }
 
 }  // namespace vortan

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "io/text_file.h"
 #include "track/track.h"
 
 namespace vortan {
 
-// The five header lines of the SLG text form, appended to out or written to
-// the file.
+// Appends the five header lines of the SLG text form to out.
 void AppendSlgHeader(std::string& out);
-void WriteSlgHeader(TextFile& file);
 
 constexpr size_t kNoLineLimit = 0;
 
@@ -23,8 +20,5 @@ constexpr size_t kNoLineLimit = 0;
 // that long or hold one).
 void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
                      size_t maxLineLength = kNoLineLimit);
-
-// The same block written at the end of the file.
-void WriteText(const Track& track, int32_t startTime, TextFile& file);
 
 }  // namespace vortan

@@ -19,7 +19,7 @@ class TrackWriter {
   virtual std::string extension() const = 0;
   // Appends the start of a result that holds trackCount tracks.
   virtual void AppendHeader(uint16_t trackCount, std::string& out) = 0;
-  // Appends the piece of one finished (flattened) track. position is the
+  // Appends the piece of one finished track. position is the
   // track's place in the result: 0 for the first track, the conductor.
   virtual void AppendTrack(const Track& track, int position,
                            std::string& out) = 0;

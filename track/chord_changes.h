@@ -16,7 +16,8 @@ struct ChordChange {
   uint8_t onBass;  // kNoOnBass for none
 };
 
-// Same result as Track::MapChordNotes for each change in order, in one pass
+// Moves every note that sounds after a change's time onto its chord,
+// splitting a note that sounds across it, for each change in order, in one pass
 // over the track when the times strictly increase: each change only walks
 // from where the previous change's time begins to where the next change
 // takes over. Where the times do not increase, the pass starts afresh.

@@ -1,7 +1,5 @@
 #include "track/track.h"
 
-#include "track/chord_changes.h"
-
 namespace vortan {
 
 Track::Track(int32_t delta)
@@ -92,83 +90,6 @@ void Track::AddTimeSignature(int32_t delta, uint8_t numerator,
                                               255, 255));
 }
 
-// The note-off goes before the first later element at or after the note's
-// end; only the elements within the note's duration are passed over.
-void Track::SplitNote(NoteEvent* note) {
-  note->kind = EventKind::kNoteOn;
-  TrackEvent* before = note;
-  int64_t beforeTime = 0;  // relative to the note
-  TrackEvent* at = note->next;
-  int64_t atTime = 0;
-  while (at != end_) {
-    atTime += at->delta;
-    if (atTime >= note->duration) break;
-    before = at;
-    beforeTime = atTime;
-    at = at->next;
-  }
-  auto* noteOff = new NoteOffEvent(
-      static_cast<int32_t>(note->duration - beforeTime), note->note);
-  noteOff->prev = before;
-  noteOff->next = at;
-  before->next = noteOff;
-  at->prev = noteOff;
-  at->delta -= noteOff->delta;
-  if (at->delta < 0) at->delta = 0;
-}
-
-std::unique_ptr<Track> Track::Copy() const {
-  auto copy = std::make_unique<Track>(0);
-  for (const TrackEvent* e = head_->next; e != end_; e = e->next) {
-    switch (e->kind) {
-      case EventKind::kTrack:
-        copy->AppendAt(e->delta, static_cast<const Track*>(e)->Copy());
-        break;
-      case EventKind::kNote: {
-        auto* n = static_cast<const NoteEvent*>(e);
-        copy->AddNote(n->delta, n->duration, n->note, n->sourceNote,
-                      n->velocity);
-        break;
-      }
-      case EventKind::kControl: {
-        auto* c = static_cast<const ControlEvent*>(e);
-        copy->AddControl(c->delta, c->controller, c->value);
-        break;
-      }
-      case EventKind::kProgram:
-        copy->AddProgram(e->delta,
-                         static_cast<const ProgramEvent*>(e)->program);
-        break;
-      case EventKind::kPitchBend:
-        copy->AddPitchBend(e->delta,
-                           static_cast<const PitchBendEvent*>(e)->value);
-        break;
-      default:
-        break;
-    }
-  }
-  return copy;
-}
-
-void Track::TruncateAt(int32_t length) {
-  TrackEvent* e = head_->next;
-  int64_t time = 0;
-  while (e != end_) {
-    time += e->delta;
-    if (time >= length) break;
-    if (time + e->duration > length) {
-      e->duration = static_cast<int32_t>(length - time);
-    }
-    e = e->next;
-  }
-  // Destroying hands every delta on, so the end sentinel collects them.
-  while (e != end_) {
-    TrackEvent* next = e->next;
-    DestroyEvent(e);
-    e = next;
-  }
-}
-
 EventPtr Track::Unlink(TrackEvent* event) {
   event->prev->next = event->next;
   event->next->prev = event->prev;
@@ -180,28 +101,6 @@ EventPtr Track::Unlink(TrackEvent* event) {
 EventPtr Track::Remove(TrackEvent* event) {
   event->next->delta += event->delta;
   return Unlink(event);
-}
-
-void Track::Flatten(ProgressConsole& console) {
-  TrackEvent* e = head_->next;
-  int32_t time = e->delta;
-  while (e != end_) {
-    TrackEvent* next = e->next;
-    // The successor keeps its absolute time whatever is moved in before it.
-    int32_t nextTime = time + next->delta;
-    if (e->kind == EventKind::kTrack) {
-      console.Write(".");
-      TrackEvent* from = e->prev;
-      int32_t fromTime = time - e->delta;
-      EventPtr owned = Remove(e);
-      auto* nested = static_cast<Track*>(owned.get());
-      int32_t lastTime;
-      if (!nested->SpliceBefore(from, fromTime, time, next, nextTime, lastTime))
-        MoveInOneByOne(*nested, from, fromTime, time);
-    }
-    e = next;
-    time = nextTime;
-  }
 }
 
 int32_t Track::AppendContents(int32_t delta, Track& nested) {
@@ -265,10 +164,6 @@ bool Track::SpliceBefore(TrackEvent* from, int32_t fromTime, int32_t time,
   return true;
 }
 
-void Track::InsertAt(int32_t time, EventPtr event) {
-  InsertAtFrom(head_, 0, time, std::move(event));
-}
-
 TrackEvent* Track::InsertAtFrom(TrackEvent* from, int32_t fromTime,
                                 int32_t time, EventPtr event) {
   if (fromTime > time) {
@@ -297,29 +192,6 @@ TrackEvent* Track::InsertAtFrom(TrackEvent* from, int32_t fromTime,
   before->next = e;
   at->prev = e;
   return e;
-}
-
-void Track::InsertNoteAt(int32_t time, int32_t duration, uint8_t note,
-                         uint8_t sourceNote, uint8_t velocity) {
-  InsertAt(time, std::make_unique<NoteEvent>(0, duration, note, sourceNote,
-                                             velocity));
-}
-
-void Track::InsertControlAt(int32_t time, uint8_t controller, uint8_t value) {
-  InsertAt(time, std::make_unique<ControlEvent>(0, controller, value));
-}
-
-void Track::InsertProgramAt(int32_t time, uint8_t program) {
-  InsertAt(time, std::make_unique<ProgramEvent>(0, program));
-}
-
-void Track::InsertPitchBendAt(int32_t time, uint16_t value) {
-  InsertAt(time, std::make_unique<PitchBendEvent>(0, value));
-}
-
-void Track::MapChordNotes(int32_t chordTime, uint8_t mappingKind, uint8_t root,
-                          uint8_t chordType, uint8_t onBass) {
-  MapChordChanges(*this, {{chordTime, root, chordType, onBass}}, mappingKind);
 }
 
 }  // namespace vortan

@@ -8,6 +8,7 @@
 #include "io/vortan_error.h"
 #include "tests/accomp/accomp_fixture.h"
 #include "tests/support/hex_text.h"
+#include "tests/support/reference_track.h"
 #include "track/track_data_decoder.h"
 
 namespace vortan::test {
@@ -325,13 +326,13 @@ TEST_F(AccompanimentRendererTest, EachPlayIsCutAtItsLength) {
   DecodeTrackData(partFile, 0, part);
   int32_t delta = 0;
   for (int32_t length : {768, 384}) {
-    std::unique_ptr<Track> play = part.Copy();
-    play->TruncateAt(length);
+    std::unique_ptr<Track> play = Copy(part);
+    TruncateAt(*play, length);
     expected.AppendAt(delta, std::move(play));
     delta = length;
   }
   RecordingConsole quiet;
-  expected.Flatten(quiet);
+  Flatten(expected, quiet);
   auto [expectedSlg, expectedMidi] =
       Written([&](RunOutput& output) { output.AddTrack(expected); });
   EXPECT_EQ(TrackBlock(slg, 6), expectedSlg);

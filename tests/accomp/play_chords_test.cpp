@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/reference_track.h"
 #include "track/track.h"
 
 namespace vortan::test {
@@ -83,10 +84,10 @@ TEST(PlayChordCallsTest, BatchInAnyOrderMatchesTheCallsOneAfterAnother) {
           static_cast<uint8_t>(below(26)),
           below(3) == 0 ? static_cast<uint8_t>(below(12)) : kNoOnBass});
     for (uint8_t kind : {1, 2}) {
-      std::unique_ptr<Track> oneByOne = notes.Copy();
+      std::unique_ptr<Track> oneByOne = Copy(notes);
       for (const ChordChange& c : calls)
-        oneByOne->MapChordNotes(c.time, kind, c.root, c.chordType, c.onBass);
-      std::unique_ptr<Track> batch = notes.Copy();
+        MapChordNotes(*oneByOne, c.time, kind, c.root, c.chordType, c.onBass);
+      std::unique_ptr<Track> batch = Copy(notes);
       MapChordChanges(*batch, calls, kind);
       ASSERT_EQ(Listing(*batch), Listing(*oneByOne))
           << "round " << round << " kind " << int(kind);

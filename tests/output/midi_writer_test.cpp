@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "io/binary_file.h"
-#include "io/text_file.h"
 #include "output/slg_writer.h"
+#include "tests/support/reference_track.h"
+#include "tests/support/reference_writers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::test {
@@ -63,6 +64,13 @@ TEST(EncodeVarLenTest, EncodesSevenBitGroups) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeVarLen(c.value), c.bytes) << c.value;
+    // The chunk writes a delta the same way.
+    if (c.value > 0x7FFFFFFF) continue;
+    Track track;
+    track.AddProgram(static_cast<int32_t>(c.value), 1);
+    std::string chunk;
+    AppendMidiChunk(track, 0, chunk);
+    EXPECT_EQ(BytesOf(chunk.substr(8, c.bytes.size())), c.bytes) << c.value;
   }
 }
 
@@ -257,7 +265,7 @@ TEST_F(MidiWriterTest, NoteOffsLandWhereSplittingWouldLinkThem) {
     }
     for (TrackEvent* e = split.head(); e != split.end(); e = e->next)
       if (e->kind == EventKind::kNote)
-        split.SplitNote(static_cast<NoteEvent*>(e));
+        SplitNote(split, static_cast<NoteEvent*>(e));
     std::string fromQueue, fromSplit;
     AppendMidiChunk(queued, 0, fromQueue);
     AppendMidiChunk(split, 0, fromSplit);

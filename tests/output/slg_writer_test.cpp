@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "io/text_file.h"
+#include "tests/support/reference_track.h"
+#include "tests/support/reference_writers.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::test {
@@ -129,7 +130,7 @@ TEST_F(SlgWriterTest, TimeCountsEveryElementAndTheStartTime) {
   track.AppendAt(20, std::move(nested));
   track.AddNote(5, 1, 61, 255, 100);
   track.AddNote(0, 1, 61, 255, 100);
-  track.SplitNote(static_cast<NoteEvent*>(track.end()->prev));  // on + off
+  SplitNote(track, static_cast<NoteEvent*>(track.end()->prev));  // on + off
   track.AddControl(99999990, 1, 2);
   EXPECT_EQ(Written(track, 3),
             "@Mtrk  6\r\n"

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/reference_track.h"
 #include "tests/track/list_snapshot.h"
 #include "track/chord_mapping.h"
 
@@ -16,7 +17,7 @@ using V = std::vector<Element>;
 void MapOneByOne(Track& track, const std::vector<ChordChange>& changes,
                  uint8_t kind) {
   for (const ChordChange& c : changes) {
-    track.MapChordNotes(c.time, kind, c.root, c.chordType, c.onBass);
+    MapChordNotes(track, c.time, kind, c.root, c.chordType, c.onBass);
   }
 }
 

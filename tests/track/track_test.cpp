@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/reference_track.h"
 #include "tests/track/list_snapshot.h"
 #include "track/chord_mapping.h"
 
@@ -27,12 +28,12 @@ TEST(TrackTest, InsertAtGoesAfterEqualTimesAndKeepsLaterTimes) {
   track.AddNote(0, 10, 60, 255, 100);
   track.AddNote(96, 10, 62, 255, 100);
   track.AddNote(96, 10, 64, 255, 100);
-  track.InsertProgramAt(96, 7);
+  InsertProgramAt(track, 96, 7);
   EXPECT_EQ(Elements(track), (V{Note(0, 10, 60), Note(96, 10, 62),
                                 Program(0, 7), Note(96, 10, 64)}));
 
-  track.InsertControlAt(0, 7, 1);  // after the note at 0 as well
-  track.InsertControlAt(50, 7, 2);
+  InsertControlAt(track, 0, 7, 1);  // after the note at 0 as well
+  InsertControlAt(track, 50, 7, 2);
   EXPECT_EQ(Elements(track),
             (V{Note(0, 10, 60), Control(0, 1), Control(50, 2), Note(46, 10, 62),
                Program(0, 7), Note(96, 10, 64)}));
@@ -44,12 +45,12 @@ TEST(TrackTest, InsertAtAfterTheLastElementClearsTheEndDelta) {
   track.AddNote(100, 10, 62, 255, 100);
   DestroyEvent(track.end()->prev);  // the end sentinel collects delta 100
   ASSERT_EQ(track.end()->delta, 100);
-  track.InsertNoteAt(250, 5, 70, 255, 100);
+  InsertNoteAt(track, 250, 5, 70, 255, 100);
   EXPECT_EQ(Elements(track), (V{Note(0, 10, 60), Note(250, 5, 70)}));
   EXPECT_EQ(track.end()->delta, 0);
 
   Track empty;
-  empty.InsertProgramAt(30, 1);
+  InsertProgramAt(empty, 30, 1);
   EXPECT_EQ(Elements(empty), (V{Program(30, 1)}));
 }
 
@@ -106,7 +107,7 @@ TEST(TrackTest, SplitNotePlacesTheNoteOffAtTheNoteEnd) {
     Track track;
     track.AddNote(0, c.duration, 60, 255, 100);
     track.AddNote(96, 10, 62, 255, 100);
-    track.SplitNote(static_cast<NoteEvent*>(track.head()->next));
+    SplitNote(track, static_cast<NoteEvent*>(track.head()->next));
     EXPECT_EQ(Elements(track), c.after) << c.name;
     EXPECT_EQ(track.end()->delta, 0) << c.name;
   }
@@ -117,7 +118,7 @@ TEST(TrackTest, SplitNoteClampsTheEndDeltaAtZero) {
   track.AddNote(0, 50, 60, 255, 100);
   track.AddNote(20, 10, 62, 255, 100);
   track.end()->delta = 10;  // as left behind by destroyed elements
-  track.SplitNote(static_cast<NoteEvent*>(track.head()->next));
+  SplitNote(track, static_cast<NoteEvent*>(track.head()->next));
   EXPECT_EQ(Elements(track), (V{{EventKind::kNoteOn, 0, 50, 60, 255, 100},
                                 Note(20, 10, 62),
                                 Off(30, 60)}));
@@ -130,14 +131,14 @@ TEST(TrackTest, TruncateAtShortensAndDestroys) {
   track.AddNote(300, 200, 62, 255, 100);
   track.AddNote(100, 10, 64, 255, 100);
   track.AddProgram(0, 5);
-  track.TruncateAt(384);
+  TruncateAt(track, 384);
   EXPECT_EQ(Elements(track), (V{Note(0, 96, 60), Note(300, 84, 62)}));
   EXPECT_EQ(track.end()->delta, 100);
 
   Track exact;
   exact.AddNote(0, 384, 60, 255, 100);
   exact.AddProgram(384, 1);
-  exact.TruncateAt(384);
+  TruncateAt(exact, 384);
   EXPECT_EQ(Elements(exact), (V{Note(0, 384, 60)}));
 }
 
@@ -153,7 +154,7 @@ TEST(TrackTest, CopyKeepsPatternKindsAndNestedTracks) {
   track.AddPitchBend(2, 0x4000);
   track.AppendAt(48, std::move(inner));
 
-  std::unique_ptr<Track> copy = track.Copy();
+  std::unique_ptr<Track> copy = Copy(track);
   EXPECT_EQ(copy->delta, 0);
   V elements = Elements(*copy);
   ASSERT_EQ(elements.size(), 5u);
@@ -204,7 +205,7 @@ TEST(TrackTest, FlattenMovesNestedEventsToTheirAbsoluteTimes) {
   track.AddControl(192, 7, 9);
 
   RecordingConsole console;
-  track.Flatten(console);
+  Flatten(track, console);
   EXPECT_EQ(console.text(), "..");
   EXPECT_EQ(
       Elements(track),
@@ -223,7 +224,7 @@ TEST(TrackTest, FlattenPlacesEventsAmongOuterEventsByTime) {
   track.AppendAt(10, std::move(nested));
   track.AddProgram(20, 3);
   RecordingConsole console;
-  track.Flatten(console);
+  Flatten(track, console);
   EXPECT_EQ(console.text(), ".");
   EXPECT_EQ(Elements(track), (V{Note(10, 5, 60), Program(20, 3), Note(0, 5, 62),
                                 Note(10, 5, 64)}));
@@ -242,7 +243,7 @@ TEST(TrackTest, FlattenOfTheLastNestedTrackClearsTheEndDelta) {
   DestroyEvent(track.end()->prev);
   ASSERT_EQ(track.end()->delta, 50);
   RecordingConsole console;
-  track.Flatten(console);
+  Flatten(track, console);
   EXPECT_EQ(Elements(track), (V{Note(10, 5, 60), Note(20, 5, 62)}));
   EXPECT_EQ(track.end()->delta, 0);
 }
@@ -264,7 +265,7 @@ TEST(TrackTest, AppendContentsIsAppendAtThenFlatten) {
     flattened.AppendAt(6, nestedFor());
     flattened.AddProgram(100, 2);
     RecordingConsole console;
-    flattened.Flatten(console);
+    Flatten(flattened, console);
 
     Track appended;
     appended.AddProgram(4, 1);
@@ -278,7 +279,7 @@ TEST(TrackTest, AppendContentsIsAppendAtThenFlatten) {
 TEST(TrackTest, MapChordNotesSplitsANoteThatCrossesTheChord) {
   Track track;
   track.AddNote(0, 96, 65, 255, 100);  // F: M7 moves it down to E
-  track.MapChordNotes(48, 1, 0, 0, kNoOnBass);
+  MapChordNotes(track, 48, 1, 0, 0, kNoOnBass);
   EXPECT_EQ(Elements(track), (V{Note(0, 48, 65, 65), Note(48, 48, 64, 65)}));
 }
 
@@ -289,7 +290,7 @@ TEST(TrackTest, MapChordNotesTouchesOnlyNotesEndingAfterTheChord) {
   track.AddNote(0, 10, 65, 255, 100);   // second note at the chord
   track.AddNote(52, 10, 65, 255, 100);  // later
   track.AddControl(0, 7, 1);
-  track.MapChordNotes(48, 1, 2, 25, kNoOnBass);
+  MapChordNotes(track, 48, 1, 2, 25, kNoOnBass);
   EXPECT_EQ(Elements(track),
             (V{Note(0, 48, 65), Note(48, 0, 65), Note(0, 10, 67, 65),
                Note(52, 10, 67, 65), Control(0, 1)}));
@@ -298,9 +299,9 @@ TEST(TrackTest, MapChordNotesTouchesOnlyNotesEndingAfterTheChord) {
 TEST(TrackTest, LaterChordRemapsFromTheSourceNote) {
   Track track;
   track.AddNote(0, 200, 64, 255, 100);
-  track.MapChordNotes(0, 1, 0, 6, kNoOnBass);    // E in C minor: 63
-  track.MapChordNotes(96, 1, 7, 6, kNoOnBass);   // split, G minor: 70
-  track.MapChordNotes(150, 1, 9, 6, kNoOnBass);  // split again, A minor: 60
+  MapChordNotes(track, 0, 1, 0, 6, kNoOnBass);    // E in C minor: 63
+  MapChordNotes(track, 96, 1, 7, 6, kNoOnBass);   // split, G minor: 70
+  MapChordNotes(track, 150, 1, 9, 6, kNoOnBass);  // split again, A minor: 60
   EXPECT_EQ(Elements(track), (V{Note(0, 96, 63, 64), Note(96, 54, 70, 64),
                                 Note(54, 50, 60, 64)}));
 }
@@ -312,7 +313,7 @@ TEST(TrackTest, RemaindersLandAfterEverythingAtTheChordTime) {
   track.AddNote(48, 10, 67, 255, 100);
   track.AddProgram(0, 4);
   track.AddNote(10, 10, 72, 255, 100);
-  track.MapChordNotes(48, 1, 0, 25, kNoOnBass);
+  MapChordNotes(track, 48, 1, 0, 25, kNoOnBass);
   EXPECT_EQ(Elements(track),
             (V{Note(0, 48, 60, 60), Note(0, 48, 64, 64), Note(48, 10, 67, 67),
                Program(0, 4), Note(0, 48, 60, 60), Note(0, 48, 64, 64),
@@ -324,7 +325,7 @@ TEST(TrackTest, MapChordNotesWithoutMappingChangesNothing) {
   track.AddNote(0, 96, 65, 255, 100);
   track.AddNote(60, 96, 65, 255, 100);
   for (uint8_t kind : {0, 3}) {
-    track.MapChordNotes(48, kind, 5, 0, kNoOnBass);
+    MapChordNotes(track, 48, kind, 5, 0, kNoOnBass);
     EXPECT_EQ(Elements(track), (V{Note(0, 96, 65), Note(60, 96, 65)}));
   }
 }

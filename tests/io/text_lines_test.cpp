@@ -1,4 +1,4 @@
-#include "io/text_file.h"
+#include "io/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_file.h"
 
-namespace vortan {
+namespace vortan::test {
 namespace {
 
 TEST(TextFile, LinesEndWithCarriageReturnAndLineFeed) {
@@ -91,4 +92,4 @@ TEST(TextFile, AppendLinesCutGivesWhatCopyingLineByLineGives) {
 }
 
 }  // namespace
-}  // namespace vortan
+}  // namespace vortan::test

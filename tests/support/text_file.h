@@ -7,9 +7,10 @@
 
 #include "io/binary_file.h"
 
-namespace vortan {
+namespace vortan::test {
 
-// A text file whose lines end with a carriage return and a line feed.
+// A text file whose lines end with a carriage return and a line feed, read
+// and written line by line: the plain form of what the text results hold.
 class TextFile {
  public:
   static TextFile OpenForReading(FileSystem& fs, const std::string& path);
@@ -37,9 +38,4 @@ class TextFile {
   size_t readIndex_ = 0;
 };
 
-// Appends text to out as reading it line by line with ReadLine(maxLength)
-// and writing each line with WriteLine would: every line, ended by CR, LF
-// or CR LF, cut to its first maxLength characters and ended by CR LF.
-void AppendLinesCut(std::string_view text, size_t maxLength, std::string& out);
-
-}  // namespace vortan
+}  // namespace vortan::test

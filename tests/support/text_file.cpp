@@ -1,8 +1,8 @@
-#include "io/text_file.h"
+#include "tests/support/text_file.h"
 
 #include <algorithm>
 
-namespace vortan {
+namespace vortan::test {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -79,18 +79,4 @@ bool TextFile::ReadLine(std::string& line, size_t maxLength) {
   }
 }
 
-void AppendLinesCut(std::string_view text, size_t maxLength, std::string& out) {
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    out.append(text.substr(at, std::min(end - at, maxLength)));
-    out.append("\r\n");
-    at = end;
-    if (at == text.size()) break;
-    // A carriage return ends the line, with the line feed after it if any.
-    if (text[at++] == '\r' && at < text.size() && text[at] == '\n') ++at;
-  }
-}
-
-}  // namespace vortan
+}  // namespace vortan::test
