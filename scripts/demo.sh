@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Converts the bundled demo song: installs what is missing, builds the
-# programs in build/ (their output goes to a log), writes the demo captures
-# into demo-out/, builds the seven pattern libraries there and converts
-# DEMO.EX with vort, then says where the results are and what to try next.
-# Runs from any directory and may be run again.
+# Converts the bundled demo song: installs what is missing of the little
+# that vort, vortan and patbank need (a compiler, CMake, Ninja, CLI11 and
+# nlohmann-json; not the tests' packages), builds those programs in build/
+# (VORTANW too when wxWidgets is already installed; the build's output goes
+# to a log), writes the demo captures into demo-out/, builds the seven
+# pattern libraries there and converts DEMO.EX with vort, then says where
+# the results are and what to try next. Runs from any directory and may be
+# run again.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,11 +31,18 @@ quietly() {
 }
 
 echo "Installing what is missing and building the programs (log: $(shown "$log")) ..."
-quietly bash "$root/scripts/install-deps.sh"
-quietly cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-quietly cmake --build "$build" --target make_demo vort
+quietly bash "$root/scripts/install-deps.sh" demo
+# A first build leaves out the tests, whose packages the demo does not
+# install; a build folder made by scripts/test.sh keeps its settings.
+settings=()
+[ -f "$build/CMakeCache.txt" ] || settings=(-DVORTAN_TESTS=OFF -DVORTAN_BENCHMARKS=OFF)
+quietly cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release "${settings[@]}"
 # shellcheck source=/dev/null
 source "$build/demo-programs.sh"
+targets=(make_demo vort vortan patbank)
+[ -z "$vortanw" ] || targets+=(VORTANW)
+quietly cmake --build "$build" --target "${targets[@]}"
 
 mkdir -p "$out"
 quietly "$make_demo" "$out"
@@ -57,6 +67,7 @@ else
   echo "  listen:          open $midi in any MIDI player (or install timidity)"
 fi
 echo "  look inside:     $program info $song"
+[ -z "$vortanw" ] || echo "  desktop program: $(shown "$vortanw")"
 echo "  your own dump:   $program convert path/to/SONG.EX"
 echo "                   (its pattern libraries Normal.\$LB ... beside it; make them"
 echo "                   from all-pattern captures with: $program library Normal.EX ...)"

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the desktop program
 # need, and the npm packages of the browser test; does nothing when they
 # are all there already. `install-deps.sh web` installs only what building
-# the browser page needs.
+# the browser page needs, `install-deps.sh demo` only what building vort,
+# vortan and patbank needs.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +11,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web_packages=(cmake ninja-build emscripten python3 nlohmann-json3-dev)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
+elif [ "${1:-}" = demo ]; then
+  packages=(g++ cmake ninja-build libcli11-dev nlohmann-json3-dev)
 else
   packages=(
     g++ cmake ninja-build pkg-config
@@ -46,4 +49,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
-[ "${1:-}" = web ] || install_npm_packages
+[ -n "${1:-}" ] || install_npm_packages

@@ -30,8 +30,10 @@ if bash "$root/scripts/windows.sh" "$root/build-windows"; then
 else
   status=1
 fi
+# The tests and benchmarks are asked for by name: scripts/demo.sh may have
+# made build/ without them.
 build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON \
-  "${windows[@]}" ||
+  -DVORTAN_TESTS=ON -DVORTAN_BENCHMARKS=ON "${windows[@]}" ||
   status=1
 build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORTAN_WERROR=ON -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
