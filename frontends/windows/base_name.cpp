@@ -23,6 +23,10 @@ std::string BaseNameOf(const std::string& path) {
   return path.substr(0, dot);
 }
 
+std::string FileNameOf(const std::string& path) {
+  return path.substr(FileNameStart(path));
+}
+
 std::string DirectoryOf(const std::string& path) {
   const size_t start = FileNameStart(path);
   if (start == 0) return "";

@@ -9,6 +9,9 @@ namespace vortan::vortanw {
 // Dots in directory names stay; case is kept; there is no length limit.
 std::string BaseNameOf(const std::string& path);
 
+// The file name of path: its last component.
+std::string FileNameOf(const std::string& path);
+
 // The directory part of path: everything before its file name, without the
 // separator ("/" itself for a file in the root); "" when path has none.
 std::string DirectoryOf(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <variant>
 
 #include "base_name.h"
 #include "io/vortan_error.h"
@@ -13,6 +14,8 @@ struct Failure {
   int number;
   std::string report;
 };
+
+using Outcome = std::variant<ConversionResult, Failure>;
 
 // Shows the wait cursor for as long as it lives.
 class BusyCursor {
@@ -28,27 +31,26 @@ class BusyCursor {
   framework::Desktop& desktop_;
 };
 
-std::optional<Failure> Convert(framework::Desktop& desktop, Console& console,
-                               const ConvertFunction& convert,
-                               const std::string& baseName) {
+Outcome Convert(framework::Desktop& desktop, Console& console,
+                const ConvertFunction& convert, const std::string& baseName) {
   BusyCursor busy(desktop);
   try {
-    convert(baseName, console);
+    return convert(baseName, console);
   } catch (const VortanError& error) {
     return Failure{error.number(), error.what()};
   } catch (const std::exception& error) {
     return Failure{kGeneralFailure, "Error " + std::to_string(kGeneralFailure) +
                                         ": " + error.what()};
   }
-  return std::nullopt;
 }
 
 }  // namespace
 
-void RunOpenCommand(framework::Desktop& desktop, Console& console,
-                    const ConvertFunction& convert) {
+std::optional<OpenedCapture> RunOpenCommand(framework::Desktop& desktop,
+                                            Console& console,
+                                            const ConvertFunction& convert) {
   std::string path = "*.EX";
-  if (desktop.RunFileOpenDialog(path) != framework::kIdOk) return;
+  if (desktop.RunFileOpenDialog(path) != framework::kIdOk) return std::nullopt;
 
   // The pattern libraries are looked for in the current directory, which is
   // the capture's own.
@@ -58,12 +60,13 @@ void RunOpenCommand(framework::Desktop& desktop, Console& console,
     console.Warn("Cannot change to the directory " + directory);
   }
 
-  const std::optional<Failure> failure =
-      Convert(desktop, console, convert, BaseNameOf(path));
-  if (failure) {
+  const Outcome outcome = Convert(desktop, console, convert, BaseNameOf(path));
+  if (const auto* failure = std::get_if<Failure>(&outcome)) {
     desktop.ShowStopMessage(kErrorCaption, failure->report);
     desktop.Quit(failure->number);
+    return std::nullopt;
   }
+  return OpenedCapture{path, std::get<ConversionResult>(outcome)};
 }
 
 }  // namespace vortan::vortanw

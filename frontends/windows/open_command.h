@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console.h"
@@ -17,12 +18,19 @@ using ConvertFunction = std::function<ConversionResult(
 // Caption of the message box that reports a failed conversion.
 inline constexpr const char* kErrorCaption = "VORTAN for Windows";
 
+// A capture that File > Open ran a conversion of, and how that ended.
+struct OpenedCapture {
+  std::string path;  // as the file dialog gave it
+  ConversionResult result;
+};
+
 // The File > Open command: lets the user choose a capture in the file-open
 // dialog and converts it, with the wait cursor shown and the progress in the
-// console window. Cancel does nothing. A failed conversion is reported in a
-// message box with the stop icon, and then the program ends with the
-// error's number as exit status.
-void RunOpenCommand(framework::Desktop& desktop, Console& console,
-                    const ConvertFunction& convert);
+// console window. Cancel does nothing (nullopt). A failed conversion is
+// reported in a message box with the stop icon, and then the program ends
+// with the error's number as exit status (nullopt too).
+std::optional<OpenedCapture> RunOpenCommand(framework::Desktop& desktop,
+                                            Console& console,
+                                            const ConvertFunction& convert);
 
 }  // namespace vortan::vortanw

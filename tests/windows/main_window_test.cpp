@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_desktop.h"
+#include "io/vortan_error.h"
 #include "vortanw_application.h"
 
 namespace vortan::vortanw {
@@ -28,6 +29,71 @@ TEST(MainWindow, TheApplicationsWindowRunsOpenOnCommand102Only) {
   EXPECT_TRUE(desktop.events.empty());
   EXPECT_TRUE(window->Command(102));
   EXPECT_EQ(desktop.events, (Events{"dialog *.EX"}));
+}
+
+ConvertFunction Answering(ConversionResult result) {
+  return [result](const std::string&, ProgressConsole&) { return result; };
+}
+
+TEST(MainWindow, SaysWhatToDoAndThenWhatTheLastConversionDid) {
+  FakeDesktop desktop;
+  Console console(desktop);
+  MainWindow window(desktop, console, Answering(ConversionResult::kConverted));
+  std::vector<std::string> shown;
+  window.OnMessageChanged(
+      [&shown](const std::string& message) { shown.push_back(message); });
+  EXPECT_EQ(window.message(), kWelcomeMessage);
+
+  desktop.choice = std::nullopt;  // cancel changes nothing
+  window.Command(kOpenCommand);
+  EXPECT_TRUE(shown.empty());
+
+  desktop.choice = "/data/my.dir/Song1.ex";
+  window.Command(kOpenCommand);
+  const std::string converted =
+      "Converted Song1.ex\n"
+      "The results are in /data/my.dir:\n"
+      "  Song1.MID   the Standard MIDI File\n"
+      "  Song1.SLG   the same tracks as text\n"
+      "\n"
+      "File > Open (Ctrl+O) converts another.";
+  EXPECT_EQ(window.message(), converted);
+  EXPECT_EQ(shown, (Events{converted}));
+}
+
+TEST(MainWindow, SaysWhenNothingWasWritten) {
+  const struct {
+    ConversionResult result;
+    std::string firstLine;
+  } cases[] = {
+      {ConversionResult::kNotSongCapture,
+       "Normal.EX is not a song capture; nothing was written."},
+      {ConversionResult::kCaptureNotFound,
+       "Normal.EX was not found; nothing was written."},
+  };
+  for (const auto& c : cases) {
+    FakeDesktop desktop;
+    Console console(desktop);
+    MainWindow window(desktop, console, Answering(c.result));
+    desktop.choice = "/data/Normal.EX";
+    window.Command(kOpenCommand);
+    EXPECT_EQ(window.message().substr(0, window.message().find('\n')),
+              c.firstLine);
+  }
+}
+
+TEST(MainWindow, AFailedConversionLeavesTheMessageAsItWas) {
+  FakeDesktop desktop;
+  Console console(desktop);
+  MainWindow window(
+      desktop, console,
+      [](const std::string&, ProgressConsole&) -> ConversionResult {
+        throw VortanError(100, "Error 100: unexpected end");
+      });
+  desktop.choice = "/data/Broken.EX";
+  window.Command(kOpenCommand);
+  EXPECT_EQ(window.message(), kWelcomeMessage);
+  EXPECT_EQ(desktop.events.back(), "quit 100");
 }
 
 TEST(MainWindow, ClosingItWithoutAConsoleEndsTheProgram) {

@@ -115,12 +115,15 @@ start_program() {
     abort "the main window appears"
 }
 
-# File > Open through the keyboard (F10 opens the menu bar); waits for the
-# file dialog. Keys that reach the window too early are lost, so try again.
+# File > Open through the keyboard (F10 opens the menu bar, or the keys in
+# open_keys); waits for the file dialog. Keys that reach the window too
+# early are lost, so try again.
+open_keys="F10 Down Return"
 open_dialog() {
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$main" || abort "the main window takes the focus"
-    xdotool key F10 Down Return
+    # shellcheck disable=SC2086
+    xdotool key $open_keys
     if dialog=$(wait_window "$dialog_title"); then
       xdotool windowfocus --sync "$dialog" ||
         abort "the file dialog takes the focus"
@@ -190,7 +193,7 @@ check "the console shows the progress lines of the run" \
   same_files "$work/console.log" "$expected/console.txt"
 
 rm "$songs/Song1.MID" "$songs/Song1.SLG"
-choose_file "$songs/Song1.EX"
+open_keys=ctrl+o choose_file "$songs/Song1.EX"
 wait_for completed 2 || abort "the second conversion ends with Complete!"
 check "a second conversion uses the same console window" \
   [ "$(windows "$console_title")" = "$console" ]
@@ -229,6 +232,14 @@ start_program
 choose_file "$songs/Broken.EX"
 box=$(wait_window "$main_title" "$main") ||
   abort "a failed conversion shows a message box"
+sleep 0.5
+import -window "$box" "$work/stop-box.png"
+# The stop icon is the only red in the box.
+red_pixels() {
+  convert "$work/stop-box.png" -fx 'r > 0.6 && g < 0.35 && b < 0.35' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+check "the message box shows the stop icon" [ "$(red_pixels)" -gt 50 ]
 xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_exit || abort "the program ends after the message box"

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "framework/run_application.h"
 #include "framework/win32_desktop.h"
@@ -10,12 +11,30 @@ namespace {
 constexpr wchar_t kClassName[] = L"VortanFrameWindow";
 constexpr int kMainWidth = 480;  // pixels
 constexpr int kMainHeight = 240;
+constexpr int kMessageMargin = 16;
 
 // What the main window's procedure works with.
 struct MainWindowState {
   FrameWindow* window;
   Win32Desktop* desktop;
 };
+
+// Draws message in the client area, inside a margin, in the dialogs' font.
+void PaintMessage(HWND window, const std::string& message) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT area;
+  GetClientRect(window, &area);
+  InflateRect(&area, -kMessageMargin, -kMessageMargin);
+  HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const std::wstring text = WideName(message);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+            DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, font);
+  EndPaint(window, &paint);
+}
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
                                 LPARAM lParam) {
@@ -29,13 +48,18 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam,
   if (state != nullptr) {
     switch (message) {
       case WM_COMMAND:
-        // A menu command (not a control's notification) goes to the window
-        // by its identifier.
-        if (lParam == 0 && HIWORD(wParam) == 0 &&
+        // A menu command or its accelerator key (not a control's
+        // notification: HIWORD 0 and 1 respectively) goes to the window by
+        // its identifier.
+        if (lParam == 0 && HIWORD(wParam) <= 1 &&
             state->window->Command(LOWORD(wParam)))
           return 0;
         break;
+      case WM_PAINT:
+        PaintMessage(window, state->window->message());
+        return 0;
       case WM_DESTROY:
+        state->window->OnMessageChanged(nullptr);
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         state->desktop->SetMainWindow(nullptr);
         state->window->Closed();
@@ -52,7 +76,7 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   kind.hInstance = instance;
   kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   kind.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   kind.lpszClassName = kClassName;
   return RegisterClassExW(&kind) != 0;
 }
@@ -91,11 +115,22 @@ int RunApplication(Application& app, int, char**) {
     return 1;
   }
   desktop.SetMainWindow(main);
+  window->OnMessageChanged([main](const std::string&) {
+    InvalidateRect(main, nullptr, TRUE);
+    UpdateWindow(main);
+  });
   ShowWindow(main, SW_SHOWDEFAULT);
   UpdateWindow(main);
 
+  // The menu's keys (Ctrl+O) come from the accelerator table of its name.
+  HACCEL keys =
+      LoadAcceleratorsW(instance, WideName(window->menuResource()).c_str());
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    HWND target = desktop.mainWindow();
+    if (keys != nullptr && target != nullptr &&
+        TranslateAcceleratorW(target, keys, &message))
+      continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -65,10 +65,12 @@ class WxApplication : public wxApp {
       return false;
     }
     frame->SetMenuBar(menuBar);
+    ShowMessage(frame);
     frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
       if (!window_->Command(event.GetId())) event.Skip();
     });
     frame->Bind(wxEVT_CLOSE_WINDOW, [this, frame](wxCloseEvent&) {
+      window_->OnMessageChanged(nullptr);
       frame->Destroy();
       desktop_->SetMainFrame(nullptr);
       window_->Closed();
@@ -78,6 +80,27 @@ class WxApplication : public wxApp {
     frame->Show();
     return true;
   }
+
+  // The window's message, in the frame's client area, resized to fit it.
+  void ShowMessage(wxFrame* frame) {
+    auto* panel = new wxPanel(frame);
+    auto* text = new wxStaticText(panel, wxID_ANY,
+                                  wxString::FromUTF8(window_->message()));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text, 1, wxALL | wxEXPAND, kMessageMargin);
+    panel->SetSizer(sizer);
+    auto fit = [frame, panel] {
+      panel->Layout();
+      frame->SetClientSize(panel->GetBestSize());
+    };
+    fit();
+    window_->OnMessageChanged([text, fit](const std::string& message) {
+      text->SetLabel(wxString::FromUTF8(message));
+      fit();
+    });
+  }
+
+  static constexpr int kMessageMargin = 16;  // pixels
 
   Application& app_;
   std::string_view resources_;

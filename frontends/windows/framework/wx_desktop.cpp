@@ -6,6 +6,8 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/wx.h>
+// After the message box declarations it builds on.
+#include <wx/generic/msgdlgg.h>
 
 #include <filesystem>
 #include <system_error>
@@ -76,10 +78,11 @@ void WxDesktop::SetBusyCursor(bool busy) {
   }
 }
 
+// The generic message box: GTK's own shows no icon.
 void WxDesktop::ShowStopMessage(const std::string& caption,
                                 const std::string& text) {
-  wxMessageDialog box(mainFrame_.get(), wxString::FromUTF8(text),
-                      wxString::FromUTF8(caption), wxOK | wxICON_STOP);
+  wxGenericMessageDialog box(mainFrame_.get(), wxString::FromUTF8(text),
+                             wxString::FromUTF8(caption), wxOK | wxICON_STOP);
   box.ShowModal();
 }
 
