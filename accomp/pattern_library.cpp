@@ -1,6 +1,7 @@
 #include "accomp/pattern_library.h"
 
 #include "io/find_ignoring_case.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -10,9 +11,7 @@ constexpr const char* kSectionNames[kSectionKindCount] = {
     "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
 
 std::string LibraryPath(const std::string& directory, uint8_t section) {
-  std::string name = std::string(SectionName(section)) + ".$LB";
-  if (directory.empty()) return name;
-  return directory.back() == '/' ? directory + name : directory + "/" + name;
+  return JoinPath(directory, std::string(SectionName(section)) + ".$LB");
 }
 
 }  // namespace

@@ -9,19 +9,20 @@
 #include "demo/capture_writer.h"
 #include "demo/demo_patterns.h"
 #include "demo/demo_song.h"
+#include "io/path.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_demo DIR\n");
     return 1;
   }
-  std::string dir = std::string(argv[1]) + "/";
+  const std::string dir = argv[1];
   try {
     for (const demo::SectionPatterns& section : demo::DemoPatterns())
       demo::WriteFile(
-          dir + section.sectionName + ".EX",
+          vortan::JoinPath(dir, section.sectionName + ".EX"),
           demo::AllPatternCapture(demo::PatternDump(section.patterns)));
-    demo::WriteFile(dir + "DEMO.EX", demo::DemoSongCapture());
+    demo::WriteFile(vortan::JoinPath(dir, "DEMO.EX"), demo::DemoSongCapture());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make_demo: %s\n", error.what());
     return 1;

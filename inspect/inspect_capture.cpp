@@ -10,22 +10,13 @@
 #include "inspect/collecting_console.h"
 #include "inspect/recorded_track_counter.h"
 #include "io/memory_file_system.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 #include "output/run_output.h"
 #include "tools/patbank/build_pattern_library.h"
 
 namespace vortan {
 namespace {
-
-// The capture's path without its extension: the stages name their files
-// after it, so their messages read as in a conversion.
-std::string BaseName(const std::string& captureFile) {
-  size_t dot = captureFile.find_last_of('.');
-  size_t slash = captureFile.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return captureFile;
-  return captureFile.substr(0, dot);
-}
 
 // The kind letter at offset 15, or 0 when the capture is shorter.
 uint8_t KindLetter(BinaryFile& capture) {
@@ -90,7 +81,9 @@ SongInfo InspectSong(FileSystem& fs, BinaryFile& capture,
                      const std::string& captureFile,
                      const std::string& libraryDirectory) {
   CollectingConsole console;
-  RunState run(fs, console, BaseName(captureFile));
+  // The stages name their files after the capture's path without its
+  // extension, so that their messages read as in a conversion.
+  RunState run(fs, console, WithoutExtension(captureFile));
   run.libraryDirectory = libraryDirectory;
   CheckCaptureHeader(capture, CaptureKind::kSong);
   run.songHeader = ReadSongHeader(capture);
@@ -120,9 +113,9 @@ std::vector<PatternInfo> InspectPatternCapture(BinaryFile& capture,
                                                const std::string& file) {
   CollectingConsole console;
   MemoryFileSystem memory;
-  BuildPatternLibrary(memory, capture, BaseName(file), console).Commit();
+  BuildPatternLibrary(memory, capture, WithoutExtension(file), console).Commit();
   capture.Close();
-  return InspectLibrary(memory, BaseName(file) + ".$LB").patterns;
+  return InspectLibrary(memory, WithoutExtension(file) + ".$LB").patterns;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "io/file_system.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -29,9 +30,8 @@ bool Exists(FileSystem& fs, const std::string& path) {
 // its last caseFreeLength characters; path itself when none does.
 std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
                               size_t caseFreeLength) {
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = path.substr(dir.size());
+  std::string dir = FolderOf(path);
+  std::string name = FileNameOf(path);
   if (name.empty()) return path;
   size_t fixed =
       caseFreeLength >= name.size() ? 0 : name.size() - caseFreeLength;
@@ -42,7 +42,7 @@ std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
     std::string_view c = candidate;
     if (c.substr(0, fixed) == fixedPart &&
         SameIgnoringCase(c.substr(fixed), freePart))
-      return dir + candidate;
+      return JoinPath(dir, candidate);
   }
   return path;
 }

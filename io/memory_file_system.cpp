@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -83,13 +84,9 @@ void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
 std::vector<std::string> MemoryFileSystem::ListDirectory(
     const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& [path, data] : files_) {
-    size_t slash = path.find_last_of('/');
-    std::string folder =
-        slash == std::string::npos ? "" : path.substr(0, slash);
-    if (folder == dir)
-      names.push_back(path.substr(folder.size() + !dir.empty()));
-  }
+  const std::string folder = WithFinalSeparator(dir);
+  for (const auto& [path, data] : files_)
+    if (FolderOf(path) == folder) names.push_back(FileNameOf(path));
   return names;
 }
 

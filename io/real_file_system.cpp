@@ -8,15 +8,15 @@
 #include <cstring>
 
 #include "io/file_system.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
 namespace {
 
 std::string ParentDirectory(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  std::string directory = DirectoryOf(path);
+  return directory.empty() ? "." : directory;
 }
 
 bool IsDirectory(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "io/file_system.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 #include "io/windows_names.h"
 
@@ -180,11 +181,7 @@ class RealFiles : public FileSystem {
 
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     std::vector<std::string> names;
-    std::wstring pattern = WideName(dir);
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
-        pattern.back() != L':')
-      pattern += L'\\';
-    pattern += L'*';
+    const std::wstring pattern = WideName(JoinPath(dir, "*"));
     WIN32_FIND_DATAW entry;
     HANDLE listing = FindFirstFileW(pattern.c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return names;

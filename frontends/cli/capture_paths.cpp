@@ -6,6 +6,7 @@
 #include "accomp/pattern_library.h"
 #include "io/binary_file.h"
 #include "io/find_ignoring_case.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -23,10 +24,6 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& end) {
                     });
 }
 
-std::string WithSlash(const std::string& folder) {
-  return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
-
 }  // namespace
 
 bool IsReadable(FileSystem& fs, const std::string& path) {
@@ -39,18 +36,9 @@ bool IsReadable(FileSystem& fs, const std::string& path) {
 }
 
 std::string CaptureBaseName(const std::string& file) {
-  if (EndsWithIgnoringCase(file, ".EX") && NameOf(file).size() > 3)
+  if (EndsWithIgnoringCase(file, ".EX") && FileNameOf(file).size() > 3)
     return file.substr(0, file.size() - kExtensionLength);
   return file;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path) {
-  return path.substr(FolderOf(path).size());
 }
 
 std::optional<std::string> FindCapture(FileSystem& fs,
@@ -75,11 +63,11 @@ std::optional<CaptureKind> KindOfCapture(FileSystem& fs,
 
 std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
                              const std::string& explicitDirectory) {
-  if (!explicitDirectory.empty()) return WithSlash(explicitDirectory);
+  if (!explicitDirectory.empty()) return WithFinalSeparator(explicitDirectory);
   std::string folder = FolderOf(captureBase);
   if (folder.empty()) return "";
   for (uint8_t section = 0; section < kSectionKindCount; ++section) {
-    std::string library = folder + SectionName(section) + ".$LB";
+    std::string library = JoinPath(folder, std::string(SectionName(section)) + ".$LB");
     if (IsReadable(fs, FindIgnoringCase(fs, library, std::string::npos)))
       return folder;
   }
@@ -89,7 +77,7 @@ std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
 std::string ResultBase(const std::string& captureBase,
                        const std::string& outputDirectory) {
   if (outputDirectory.empty()) return captureBase;
-  return WithSlash(outputDirectory) + NameOf(captureBase);
+  return JoinPath(outputDirectory, FileNameOf(captureBase));
 }
 
 }  // namespace vortan

@@ -14,11 +14,6 @@ namespace vortan {
 // all give "song".
 std::string CaptureBaseName(const std::string& file);
 
-// The folder part of a path with its final slash ("" for a bare name) and
-// the name after it.
-std::string FolderOf(const std::string& path);
-std::string NameOf(const std::string& path);
-
 // The file exists and can be opened for reading.
 bool IsReadable(FileSystem& fs, const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "frontends/cli/make_folder.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
+#include "io/path.h"
 #include "io/staged_file.h"
 #include "io/vortan_error.h"
 #include "tools/patbank/build_pattern_library.h"
@@ -58,7 +59,7 @@ bool LibraryOne(const std::string& file, const LibraryOptions& options,
     size_t patterns = InspectLibrary(fs, result).patterns.size();
     console.Result(*capture + " -> " + result + ": " +
                    std::to_string(patterns) + " patterns");
-    if (!IsSectionName(NameOf(resultBase)))
+    if (!IsSectionName(FileNameOf(resultBase)))
       console.Warn(result +
                    ": warning: the converters read only libraries named "
                    "after a section: Intro, Normal, Vari, Fill1, Fill2, "

@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "base_name.h"
+#include "io/path.h"
 
 namespace vortan::vortanw {
 namespace {
@@ -13,7 +13,7 @@ std::string MessageAfter(const OpenedCapture& opened) {
   switch (opened.result) {
     case ConversionResult::kConverted: {
       const std::string directory = DirectoryOf(opened.path);
-      const std::string base = FileNameOf(BaseNameOf(opened.path));
+      const std::string base = StemOf(opened.path);
       return "Converted " + name + "\n" + "The results are in " +
              (directory.empty() ? "the current folder" : directory) + ":\n" +
              "  " + base + ".MID   the Standard MIDI File\n" + "  " + base +

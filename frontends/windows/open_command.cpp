@@ -4,7 +4,7 @@
 #include <optional>
 #include <variant>
 
-#include "base_name.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan::vortanw {
@@ -60,7 +60,7 @@ std::optional<OpenedCapture> RunOpenCommand(framework::Desktop& desktop,
     console.Warn("Cannot change to the directory " + directory);
   }
 
-  const Outcome outcome = Convert(desktop, console, convert, BaseNameOf(path));
+  const Outcome outcome = Convert(desktop, console, convert, WithoutExtension(path));
   if (const auto* failure = std::get_if<Failure>(&outcome)) {
     desktop.ShowStopMessage(kErrorCaption, failure->report);
     desktop.Quit(failure->number);
