@@ -113,7 +113,8 @@ std::vector<PatternInfo> InspectPatternCapture(BinaryFile& capture,
                                                const std::string& file) {
   CollectingConsole console;
   MemoryFileSystem memory;
-  BuildPatternLibrary(memory, capture, WithoutExtension(file), console).Commit();
+  BuildPatternLibrary(memory, capture, WithoutExtension(file), console)
+      .Commit();
   capture.Close();
   return InspectLibrary(memory, WithoutExtension(file) + ".$LB").patterns;
 }

@@ -22,8 +22,7 @@ inline constexpr PathFlavour kNativePaths = PathFlavour::kPosix;
 // whole: "songs/" of "songs/A.EX", "C:" of "C:A.EX", "\\srv\share\" of
 // "\\srv\share\A.EX"; "" for a bare file name. FolderOf(p) + FileNameOf(p)
 // is p.
-std::string FolderOf(std::string_view path,
-                     PathFlavour flavour = kNativePaths);
+std::string FolderOf(std::string_view path, PathFlavour flavour = kNativePaths);
 
 // The name after the folder: "A.EX" of "songs/A.EX".
 std::string FileNameOf(std::string_view path,

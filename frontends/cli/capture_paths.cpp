@@ -67,7 +67,8 @@ std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
   std::string folder = FolderOf(captureBase);
   if (folder.empty()) return "";
   for (uint8_t section = 0; section < kSectionKindCount; ++section) {
-    std::string library = JoinPath(folder, std::string(SectionName(section)) + ".$LB");
+    std::string library =
+        JoinPath(folder, std::string(SectionName(section)) + ".$LB");
     if (IsReadable(fs, FindIgnoringCase(fs, library, std::string::npos)))
       return folder;
   }
