@@ -60,7 +60,8 @@ std::optional<OpenedCapture> RunOpenCommand(framework::Desktop& desktop,
     console.Warn("Cannot change to the directory " + directory);
   }
 
-  const Outcome outcome = Convert(desktop, console, convert, WithoutExtension(path));
+  const Outcome outcome =
+      Convert(desktop, console, convert, WithoutExtension(path));
   if (const auto* failure = std::get_if<Failure>(&outcome)) {
     desktop.ShowStopMessage(kErrorCaption, failure->report);
     desktop.Quit(failure->number);
