@@ -22,6 +22,7 @@ else
     xvfb xauth xdotool imagemagick openbox
     g++-mingw-w64-x86-64-posix wine wine64
     python3 python3-mido python3-jsonschema
+    lintian desktop-file-utils
     libcli11-dev
     "${web_packages[@]}" chromium
   )

@@ -23,14 +23,14 @@ for program in vort vortan patbank; do
 done
 check "the installed vort runs" \
   [ "$("$prefix/bin/vort" --version)" = "$("$build/frontends/cli/vort" --version)" ]
-man_page="$prefix/share/man/man1/vort.1"
+man_page="$prefix/share/man/man1/vort.1.gz"
 check "the man page is installed" [ -s "$man_page" ]
 for command in convert library info patterns; do
   check "the man page describes vort $command" \
-    grep -q "^\.SS \"vort $command " "$man_page"
+    zgrep -q "^\.SS \"vort $command " "$man_page"
 done
 check "the man page lists the options of convert" \
-  grep -q 'libraries' "$man_page"
+  zgrep -q 'libraries' "$man_page"
 check "the schema is installed" \
   [ -s "$prefix/share/doc/vortan/vort-info.schema.json" ]
 
