@@ -8,16 +8,6 @@
 # line against it (cmake/check_includes.cmake), so a wrong include fails the
 # build.
 
-# vortan_folder_target(<target>): <target> is built from the folder of the
-# calling CMakeLists.txt. Not needed: vortan_check_folder_layers() registers
-# every library and program; kept for CMakeLists.txt files that call it.
-function(vortan_folder_target target)
-  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  set_property(TARGET ${target} PROPERTY VORTAN_FOLDER ${folder})
-  set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDER_TARGETS ${target})
-  set_property(GLOBAL APPEND PROPERTY VORTAN_FOLDERS ${folder})
-endfunction()
-
 # Registers the libraries and programs of dir and of the folders below it.
 function(_vortan_register_directory dir)
   if(NOT dir STREQUAL PROJECT_SOURCE_DIR)

@@ -20,10 +20,10 @@ class Demo : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>();
-    make_ = RunProgram(MAKE_DEMO_PATH, {dir_->path()});
+    make_ = RunProgram(MAKE_DEMO_PROGRAM, {dir_->path()});
     for (const char* section : kSections)
-      patbank_.push_back(RunProgram(PATBANK_PATH, {section}, dir_->path()));
-    vortan_ = RunProgram(VORTAN_PATH, {"DEMO"}, dir_->path());
+      patbank_.push_back(RunProgram(PATBANK_PROGRAM, {section}, dir_->path()));
+    vortan_ = RunProgram(VORTAN_PROGRAM, {"DEMO"}, dir_->path());
   }
   static void TearDownTestSuite() { dir_.reset(); }
 
@@ -71,7 +71,7 @@ TEST_F(Demo, MidiFilePassesTheStrictStructureCheck) {
 TEST_F(Demo, MidoReadsBackTheMusicTheDemoIsMadeToShow) {
   ASSERT_EQ(vortan_.exitStatus, 0) << vortan_.Describe();
   ProgramResult check =
-      RunProgram(PYTHON3_PATH, {CHECK_DEMO_MIDI, *dir_ / "DEMO.MID"});
+      RunProgram(PYTHON_PROGRAM, {CHECK_DEMO_MIDI, *dir_ / "DEMO.MID"});
   EXPECT_EQ(check.exitStatus, 0) << check.Describe();
 }
 

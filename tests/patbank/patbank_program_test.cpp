@@ -21,7 +21,7 @@ namespace {
 
 ProgramResult RunPatbank(const TempDir& dir,
                          const std::vector<std::string>& args = {"SONG"}) {
-  return RunProgram(PATBANK_PATH, args, dir.path());
+  return RunProgram(PATBANK_PROGRAM, args, dir.path());
 }
 
 std::string Capture(const std::string& dump, BlockFraming framing = {}) {
@@ -310,7 +310,7 @@ TEST(Patbank, InterruptedRunLeavesAnEarlierLibraryAsItWas) {
     options.signalWhenOutputFull = signalNumber;
     options.holdStandardError = true;
 
-    ProgramResult run = RunProgram(PATBANK_PATH, {"SONG"}, options);
+    ProgramResult run = RunProgram(PATBANK_PROGRAM, {"SONG"}, options);
 
     EXPECT_EQ(run.signal, signalNumber) << run.Describe();
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"SONG.$LB", "SONG.EX"}));

@@ -79,7 +79,7 @@ Files Contents(const std::string& dir, const std::string& prefix = "") {
 
 Files DemoInputs() {
   TempDir dir;
-  ProgramResult made = RunNative(MAKE_DEMO_PATH, {dir.path()}, {});
+  ProgramResult made = RunNative(MAKE_DEMO_PROGRAM, {dir.path()}, {});
   EXPECT_EQ(made.exitStatus, 0) << made.Describe();
   return Contents(dir.path());
 }
@@ -89,18 +89,18 @@ std::vector<Case> Cases() {
   std::vector<ProgramRun> demo;
   for (const char* section :
        {"Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"})
-    demo.push_back({PATBANK_PATH, {section}});
-  demo.push_back({VORTAN_PATH, {"DEMO"}});
+    demo.push_back({PATBANK_PROGRAM, {section}});
+  demo.push_back({VORTAN_PROGRAM, {"DEMO"}});
   cases.push_back({"Demo", DemoInputs(), {}, demo, std::vector<int>(8, 0)});
 
   Files sample = SampleLibraries();
   sample["SONG.EX"] = SampleSongCapture();
-  cases.push_back({"SampleSong", sample, {}, {{VORTAN_PATH, {"SONG"}}}, {0}});
+  cases.push_back({"SampleSong", sample, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {0}});
 
   bench::GeneratedSong generated = bench::GenerateSong(bench::ScaledShape(40));
   Files song = generated.libraries;
   song["BIG.EX"] = generated.capture;
-  cases.push_back({"GeneratedSong", song, {}, {{VORTAN_PATH, {"BIG"}}}, {0}});
+  cases.push_back({"GeneratedSong", song, {}, {{VORTAN_PROGRAM, {"BIG"}}}, {0}});
 
   // The capture in a folder, its extension in lower case, reached through
   // an absolute path with a drive letter and backslashes on Windows.
@@ -109,28 +109,28 @@ std::vector<Case> Cases() {
   cases.push_back({"PathWithDriveLetterAndOtherCase",
                    nested,
                    {"sub"},
-                   {{VORTAN_PATH, {"sub/SONG"}, {"@\\sub\\SONG"}}},
+                   {{VORTAN_PROGRAM, {"sub/SONG"}, {"@\\sub\\SONG"}}},
                    {0}});
 
   Files truncated = SampleLibraries();
   truncated["SONG.EX"] = SampleSongCapture().substr(0, 62 + 300);
   cases.push_back(
-      {"TruncatedCapture", truncated, {}, {{VORTAN_PATH, {"SONG"}}}, {100}});
+      {"TruncatedCapture", truncated, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {100}});
 
   cases.push_back({"ResultThatCannotBeCreated",
                    sample,
                    {"SONG.SLG"},
-                   {{VORTAN_PATH, {"SONG"}}},
+                   {{VORTAN_PROGRAM, {"SONG"}}},
                    {5}});
 
-  cases.push_back({"MissingCapture", {}, {}, {{VORTAN_PATH, {"SONG"}}}, {2}});
+  cases.push_back({"MissingCapture", {}, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {2}});
 
   Files patterns = DemoInputs();
   patterns["Normal.EX"].resize(700);
   cases.push_back({"TruncatedPatternCapture",
                    patterns,
                    {},
-                   {{PATBANK_PATH, {"Normal"}}},
+                   {{PATBANK_PROGRAM, {"Normal"}}},
                    {100}});
   return cases;
 }
