@@ -15,6 +15,13 @@ namespace vortan {
 // library finds. Names from the dump (song and pattern names) are kept as
 // the raw bytes they are; the renderings decide how to show them.
 
+// A note of a recorded track: where it starts, how long it sounds, its key.
+struct NoteInfo {
+  int32_t tick = 0;  // from the start of the song
+  int32_t duration = 0;
+  uint8_t pitch = 0;
+};
+
 // One recorded track as the conversion writes it.
 struct RecordedTrackInfo {
   int track = 0;    // MIDI track number (recorded track k is track k + 1)
@@ -23,6 +30,7 @@ struct RecordedTrackInfo {
   int notes = 0;
   int events = 0;       // every event of the track, set-up and notes included
   int32_t endTick = 0;  // where its last event (or note) ends
+  std::vector<NoteInfo> noteList;  // in time order
 };
 
 // A chord in one eighth-note slot of a measure, after resolution.

@@ -28,6 +28,9 @@ void RecordedTrackCounter::AppendTrack(const Track& track, int, std::string&) {
       case EventKind::kNote:
         ++info.notes;
         end += std::max(e->duration, 0);
+        info.noteList.push_back(
+            NoteInfo{static_cast<int32_t>(time), std::max(e->duration, 0),
+                     static_cast<const NoteEvent*>(e)->note});
         break;
       default:
         break;

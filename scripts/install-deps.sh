@@ -24,14 +24,15 @@ else
     python3 python3-mido python3-jsonschema
     lintian desktop-file-utils
     libcli11-dev
+    musescore3 libxml2-utils midicsv
     "${web_packages[@]}" chromium
   )
 fi
 
-# The browser test's npm packages, exactly as the lock file pins them;
+# The npm packages of a test folder, exactly as its lock file pins them;
 # installed again only when the lock file changed.
 install_npm_packages() {
-  local dir="$root/tests/web"
+  local dir="$root/$1"
   cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" && return 0
   echo "Installing the npm packages of $dir"
   (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error &&
@@ -50,4 +51,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
-[ -n "${1:-}" ] || install_npm_packages
+[ -n "${1:-}" ] || { install_npm_packages tests/web && install_npm_packages tests/sheet; }

@@ -20,6 +20,7 @@ Command AddConvertCommand(CLI::App& app);
 Command AddLibraryCommand(CLI::App& app);
 Command AddInfoCommand(CLI::App& app);
 Command AddPatternsCommand(CLI::App& app);
+Command AddSheetCommand(CLI::App& app);
 
 // -q and -v, for the commands that print a line per file.
 void AddVerbosityFlags(CLI::App& subcommand);

@@ -53,6 +53,7 @@ int Run(int argc, char** argv) {
       vortan::AddLibraryCommand(app),
       vortan::AddInfoCommand(app),
       vortan::AddPatternsCommand(app),
+      vortan::AddSheetCommand(app),
   };
   // Set after the commands: a command added after it would repeat it.
   app.footer(kFooter);

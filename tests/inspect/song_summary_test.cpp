@@ -20,7 +20,7 @@ MeasureInfo Measure(int position, uint8_t playing, int32_t length,
 TEST(SongSummaryTest, DurationFollowsTheTempoChangesToTheLaterEnd) {
   SongInfo song;
   song.tempo = 120;
-  song.tracks = {RecordedTrackInfo{2, 1, 0, 1, 5, 96 * 6}};
+  song.tracks = {RecordedTrackInfo{2, 1, 0, 1, 5, 96 * 6, {}}};
   // Without backing track: 6 beats at the header tempo, 2 measures of 4/4.
   EXPECT_DOUBLE_EQ(DurationSeconds(song), 3.0);
   EXPECT_EQ(MeasureCount(song), 2);

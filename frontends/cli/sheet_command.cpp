@@ -1,0 +1,199 @@
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/cli/capture_paths.h"
+#include "frontends/cli/commands.h"
+#include "frontends/cli/make_folder.h"
+#include "inspect/capture_info.h"
+#include "io/staged_file.h"
+#include "io/vortan_error.h"
+#include "sheet/chordpro_writer.h"
+#include "sheet/ireal_writer.h"
+#include "sheet/lead_sheet.h"
+#include "sheet/musicxml_writer.h"
+
+namespace vortan {
+namespace {
+
+enum class SheetFormat { kMusicXml, kChordPro, kIreal };
+
+struct SheetOptions {
+  std::vector<std::string> files;  // song captures, with or without ".EX"
+  std::string output;              // "" beside each capture, "-" stdout
+  std::string libraryDirectory;
+  SheetFormat format = SheetFormat::kMusicXml;
+  std::optional<int> melodyTrack;
+  int transpose = 0;
+};
+
+const char* Extension(SheetFormat format) {
+  switch (format) {
+    case SheetFormat::kChordPro:
+      return ".cho";
+    case SheetFormat::kIreal:
+      return ".ireal.txt";
+    default:
+      return ".musicxml";
+  }
+}
+
+std::string Rendered(const LeadSheet& sheet, SheetFormat format) {
+  switch (format) {
+    case SheetFormat::kChordPro:
+      return LeadSheetChordPro(sheet);
+    case SheetFormat::kIreal:
+      return LeadSheetIrealLink(sheet);
+    default:
+      return LeadSheetMusicXml(sheet);
+  }
+}
+
+// What is charted: the backing track's chords, and the melody asked for.
+// A song without backing track has no chords: its lead sheet is the melody
+// of a recorded track (the first, unless one is named), and only MusicXML
+// can hold that. nullopt, with the reason, when there is nothing to write.
+std::optional<LeadSheet> SongSheet(const SongInfo& song,
+                                   const SheetOptions& options,
+                                   std::string& reason) {
+  SheetRequest request{options.melodyTrack, options.transpose};
+  if (!song.backing) {
+    if (options.format != SheetFormat::kMusicXml) {
+      reason =
+          "the song has no backing track, so no chords to chart (its "
+          "melody as a sheet: --format musicxml --melody TRACK)";
+      return std::nullopt;
+    }
+    if (song.tracks.empty()) {
+      reason =
+          "the song has neither a backing track nor a recorded track: "
+          "nothing to write";
+      return std::nullopt;
+    }
+    if (!request.melodyTrack) request.melodyTrack = song.tracks.front().track;
+  }
+  return MakeLeadSheet(song, request);
+}
+
+void WriteResult(FileSystem& fs, const std::string& path,
+                 const std::string& text) {
+  StagedFile file(fs, path);
+  file.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  file.Commit();
+}
+
+std::string Summary(const std::string& capture, const std::string& result,
+                    const LeadSheet& sheet) {
+  size_t chords = 0;
+  for (const SheetMeasure& m : sheet.measures) chords += m.chords.size();
+  return capture + " -> " + result + ": " +
+         std::to_string(sheet.measures.size()) + " measures, " +
+         std::to_string(chords) + " chords" +
+         (sheet.hasMelody ? ", melody" : "");
+}
+
+bool SheetOne(const std::string& file, const SheetOptions& options,
+              CliConsole& console, FileSystem& fs) {
+  std::string base = CaptureBaseName(file);
+  std::optional<std::string> capture = FindCapture(fs, base);
+  if (!capture) {
+    console.Error(file + ": no song capture " + base + ".EX");
+    return false;
+  }
+  try {
+    if (KindOfCapture(fs, *capture) != CaptureKind::kSong) {
+      console.Error(*capture + ": not a song capture");
+      return false;
+    }
+    CaptureInfo info = InspectCapture(
+        fs, *capture, LibraryDirectory(fs, base, options.libraryDirectory));
+    for (const std::string& warning : info.song.warnings) console.Warn(warning);
+    std::string reason;
+    std::optional<LeadSheet> sheet = SongSheet(info.song, options, reason);
+    if (!sheet) {
+      console.Error(*capture + ": " + reason);
+      return false;
+    }
+    std::string text = Rendered(*sheet, options.format);
+    if (options.output == "-") {
+      console.Report(text);
+      return true;
+    }
+    std::string directory = options.output;
+    if (!directory.empty()) MakeFolder(directory);
+    std::string result =
+        ResultBase(base, directory) + Extension(options.format);
+    WriteResult(fs, result, text);
+    console.Result(Summary(*capture, result, *sheet));
+    return true;
+  } catch (const VortanError& error) {
+    console.Error(*capture + ": " + error.what());
+    return false;
+  }
+}
+
+int RunSheet(const SheetOptions& options, CliConsole& console, FileSystem& fs) {
+  bool allDone = true;
+  for (const std::string& file : options.files)
+    allDone = SheetOne(file, options, console, fs) && allDone;
+  return allDone ? 0 : 1;
+}
+
+}  // namespace
+
+Command AddSheetCommand(CLI::App& app) {
+  auto options = std::make_shared<SheetOptions>();
+  CLI::App* command = app.add_subcommand(
+      "sheet",
+      "Write the lead sheet of song captures: the chord chart with its "
+      "sections, tempos and time signatures, and a recorded track as the "
+      "melody, as MusicXML (FILE.musicxml), ChordPro (FILE.cho) or an "
+      "iReal Pro link (FILE.ireal.txt)");
+  command
+      ->add_option("FILE", options->files,
+                   "Song capture, with or without its extension")
+      ->required()
+      ->type_name("");
+  command
+      ->add_option("-o,--output", options->output,
+                   "Write the sheets into DIR (made when missing) instead of "
+                   "beside each capture; - for standard output")
+      ->type_name("DIR");
+  command
+      ->add_option("-l,--libraries", options->libraryDirectory,
+                   "Look for the pattern libraries in DIR")
+      ->type_name("DIR");
+  const std::map<std::string, SheetFormat> formats = {
+      {"musicxml", SheetFormat::kMusicXml},
+      {"chordpro", SheetFormat::kChordPro},
+      {"ireal", SheetFormat::kIreal}};
+  command
+      ->add_option("--format", options->format,
+                   "musicxml (the default), chordpro or ireal")
+      ->transform(CLI::CheckedTransformer(formats))
+      ->type_name("FORMAT");
+  command
+      ->add_option("--melody", options->melodyTrack,
+                   "Write the recorded track TRACK (its number in vort info) "
+                   "as the melody, quantised to sixteenths or eighth "
+                   "triplets")
+      ->type_name("TRACK");
+  command
+      ->add_option("--transpose", options->transpose,
+                   "Move chords, bass notes and melody by N semitones")
+      ->check(CLI::Range(-48, 48))
+      ->type_name("N");
+  AddVerbosityFlags(*command);
+  command->footer(
+      "The chart follows the song in play order, repeats unrolled, with a "
+      "rehearsal mark where each pattern starts. A song without backing "
+      "track has no chords: its MusicXML sheet is the melody of a recorded "
+      "track (the first, unless --melody names one).");
+  return {command, [options](CliConsole& console) {
+            return RunSheet(*options, console, RealFileSystem());
+          }};
+}
+
+}  // namespace vortan
