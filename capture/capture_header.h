@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "io/binary_file.h"
+#include "io/file_system.h"
 
 namespace vortan {
 
@@ -23,5 +26,10 @@ enum class CaptureKind : uint8_t {
 // stands at offset 16. A shorter capture answers false without a read
 // failure.
 bool CheckCaptureHeader(BinaryFile& capture, CaptureKind kind);
+
+// The kind letter of the capture file at path; nullopt when it is neither
+// kind, shorter than a header or cannot be read.
+std::optional<CaptureKind> KindOfCapture(FileSystem& fs,
+                                         const std::string& path);
 
 }  // namespace vortan

@@ -48,19 +48,6 @@ std::optional<std::string> FindCapture(FileSystem& fs,
   return std::nullopt;
 }
 
-std::optional<CaptureKind> KindOfCapture(FileSystem& fs,
-                                         const std::string& capture) {
-  try {
-    BinaryFile file = BinaryFile::OpenForReading(fs, capture);
-    for (CaptureKind kind : {CaptureKind::kSong, CaptureKind::kAllPatterns}) {
-      file.Seek(0);
-      if (CheckCaptureHeader(file, kind)) return kind;
-    }
-  } catch (const VortanError&) {
-  }
-  return std::nullopt;
-}
-
 std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
                              const std::string& explicitDirectory) {
   if (!explicitDirectory.empty()) return WithFinalSeparator(explicitDirectory);

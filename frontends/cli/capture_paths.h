@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "capture/capture_header.h"
 #include "io/file_system.h"
 
 namespace vortan {
@@ -20,11 +19,6 @@ bool IsReadable(FileSystem& fs, const std::string& path);
 // The existing capture base + ".EX" (whatever the case of the extension);
 // nullopt when there is none.
 std::optional<std::string> FindCapture(FileSystem& fs, const std::string& base);
-
-// The kind letter of a capture's header; nullopt when it has none (a file
-// shorter than a header, or one that cannot be read).
-std::optional<CaptureKind> KindOfCapture(FileSystem& fs,
-                                         const std::string& capture);
 
 // Where the pattern libraries of a capture are looked for: the folder given
 // with -l; else the capture's folder when it holds at least one of the

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "accomp/pattern_library.h"
+#include "capture/capture_header.h"
 #include "convert/convert_capture.h"
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"

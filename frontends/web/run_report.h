@@ -1,27 +1,51 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "capture/capture_header.h"
 #include "convert/convert_capture.h"
 
 namespace vortan::web {
 
-// How one run ended, as the command-line program would tell it: the page
-// shows the same text and the tests compare it with the native programs.
+// How one run ended, for the page to act on without reading messages; and
+// the text the command-line program would show, which the page shows and
+// the tests compare with the native programs.
 struct RunReport {
-  int status = 0;        // the program's exit status
+  int status = 0;  // the program's exit status
+  // The number of the error that stopped the run (0 when none did: the run
+  // succeeded, or found no capture or one of the other kind).
+  int errorNumber = 0;
+  // The line that tells why a failed run did nothing ("Error 100:
+  // unexpected end of file reading CUT.EX", "CUT.EX is not a song
+  // capture"); "" when the run succeeded or said nothing.
+  std::string errorText;
+  // The kind of the capture the run read; nullopt when it is neither kind
+  // or could not be read.
+  std::optional<CaptureKind> captureKind;
+  // Section kinds whose library the song plays but which was not found.
+  std::vector<uint8_t> missingSections;
+  // The look inside the converted song, as vort's JSON document ("" for a
+  // run that converted nothing).
+  std::string info;
+  // The paths of the files the run made, in the order it names them.
+  std::vector<std::string> results;
+  // The warning lines of the run, without errorText.
+  std::vector<std::string> warningLines;
   std::string progress;  // what it writes on standard output
-  // Its lines on standard error, each ending in '\n': warnings, and the
-  // numbered error report ("Error 100: ...") of a run that failed.
+  // Its lines on standard error, each ending in '\n': the warnings, then
+  // errorText when the run failed with one.
   std::string warnings;
 };
 
 // Called with each piece of progress text as soon as the run writes it.
 using ProgressSink = std::function<void(std::string_view)>;
 
-// Converts a song capture as vortan does.
+// Converts a song capture as vortan does; results outputBase + ".MID" and
+// ".SLG".
 RunReport ConvertSong(const ConversionRequest& request,
                       const ProgressSink& onProgress);
 

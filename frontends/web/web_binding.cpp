@@ -1,18 +1,19 @@
 // The functions the page calls. Files live in the module's in-memory file
-// system: the page writes the dropped files there and reads the results
-// back.
+// system: the page writes the dropped files there; a run's report says how
+// it ended and hands over the files it made.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "accomp/pattern_library.h"
 #include "frontends/web/look_inside.h"
+#include "frontends/web/page_results.h"
 #include "frontends/web/run_report.h"
 
 namespace {
 
 using emscripten::val;
 using vortan::web::ProgressSink;
-using vortan::web::RunReport;
 
 // Calls onProgress(text) for each progress piece when it is a function.
 ProgressSink ProgressCallback(val onProgress) {
@@ -20,28 +21,40 @@ ProgressSink ProgressCallback(val onProgress) {
   return [onProgress](std::string_view text) { onProgress(std::string(text)); };
 }
 
-RunReport ConvertSong(std::string baseName, std::string libraryDirectory,
-                      std::string outputBase, val onProgress) {
-  return vortan::web::ConvertSong(
-      {.baseName = std::move(baseName),
-       .libraryDirectory = std::move(libraryDirectory),
-       .outputBase = std::move(outputBase)},
-      ProgressCallback(onProgress));
+val ConvertSong(std::string baseName, std::string libraryDirectory,
+                std::string outputBase, val onProgress) {
+  return vortan::web::PageReport(
+      vortan::web::ConvertSong({.baseName = std::move(baseName),
+                                .libraryDirectory = std::move(libraryDirectory),
+                                .outputBase = std::move(outputBase)},
+                               ProgressCallback(onProgress)));
 }
 
-RunReport BuildLibrary(std::string baseName, val onProgress) {
-  return vortan::web::BuildLibrary(baseName, ProgressCallback(onProgress));
+val BuildLibrary(std::string baseName, val onProgress) {
+  return vortan::web::PageReport(
+      vortan::web::BuildLibrary(baseName, ProgressCallback(onProgress)));
+}
+
+std::string CaptureKind(std::string path) {
+  return vortan::web::CaptureKindName(
+      vortan::KindOfCapture(vortan::RealFileSystem(), path));
+}
+
+// The sections in order of their kind, each the name of its library file.
+val AllSectionNames() {
+  val names = val::array();
+  for (uint8_t section = 0; section < vortan::kSectionKindCount; ++section)
+    names.call<void>("push", std::string(vortan::SectionName(section)));
+  return names;
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vortan) {
-  emscripten::value_object<RunReport>("RunReport")
-      .field("status", &RunReport::status)
-      .field("progress", &RunReport::progress)
-      .field("warnings", &RunReport::warnings);
   emscripten::function("convertSong", &ConvertSong);
   emscripten::function("buildLibrary", &BuildLibrary);
+  emscripten::function("captureKind", &CaptureKind);
+  emscripten::function("sectionNames", &AllSectionNames);
   emscripten::function("captureInfo", &vortan::web::CaptureInfo);
   emscripten::function("libraryInfo", &vortan::web::LibraryInfo);
 }

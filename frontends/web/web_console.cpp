@@ -1,5 +1,7 @@
 #include "frontends/web/web_console.h"
 
+#include <string>
+
 namespace vortan::web {
 
 void WebConsole::Write(std::string_view text) {
@@ -9,8 +11,10 @@ void WebConsole::Write(std::string_view text) {
 
 // One line, as on standard error: line breaks inside become blanks.
 void WebConsole::Warn(std::string_view line) {
-  for (char c : line)
-    report_.warnings.push_back(c == '\n' || c == '\r' ? ' ' : c);
+  std::string& shown = report_.warningLines.emplace_back(line);
+  for (char& c : shown)
+    if (c == '\n' || c == '\r') c = ' ';
+  report_.warnings += shown;
   report_.warnings.push_back('\n');
 }
 

@@ -164,6 +164,8 @@ test('a truncated capture shows the error and no download; libraries added later
   await drop([['DEMO.EX', demo.captures['DEMO.EX']]]);
   await page.waitForSelector('a[download="DEMO.MID"]');
   assert.match(await page.textContent('#console'), /Pattern\[Normal\] Not Exist!/);
+  // One warning per section the demo plays (all but User), none for the rest.
+  assert.equal(await page.locator('.song .message.warning', {hasText: '.$LB is missing'}).count(), 6);
   assert.ok(await page.locator('.song .message.warning', {hasText: 'Drop Normal.EX'}).count() > 0);
 
   await drop(sections.map((s) => [`${s}.EX`, demo.captures[`${s}.EX`]]));

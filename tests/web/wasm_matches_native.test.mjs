@@ -3,7 +3,8 @@
 // folder and through the browser module in its in-memory file system, then
 // compares exit statuses, standard output, standard error and every file
 // left in the folder byte for byte. The module's look inside gives the same
-// JSON documents as vort's info and patterns commands.
+// JSON documents as vort's info and patterns commands, and its reports say
+// how each run ended without their messages being read.
 //
 // Environment: VORTAN_WEB_MODULE (the built vortan.js), VORTAN, PATBANK,
 // VORT and MAKE_DEMO (the native programs).
@@ -25,6 +26,7 @@ const env = (name) => {
 const createModule = createRequire(import.meta.url)(env('VORTAN_WEB_MODULE'));
 const programs = {vortan: env('VORTAN'), patbank: env('PATBANK'), vort: env('VORT')};
 const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
+const kErrorNumbers = new Set([1, 2, 3, 4, 5, 80, 100, 101]);
 
 function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-web-'));
@@ -66,6 +68,22 @@ function runNative(files, steps) {
 const module = await createModule();
 let caseNumber = 0;
 
+// What every report of a run holds, whatever the run: the error number is
+// the exit status, the error line ends standard error, the results are the
+// files the run left, with their bytes.
+function checkReport(report) {
+  if (report.errorNumber !== 0) {
+    assert.ok(kErrorNumbers.has(report.errorNumber), `error number ${report.errorNumber}`);
+    assert.equal(report.status, report.errorNumber);
+  }
+  const lines = report.warnings.split('\n').filter(Boolean);
+  assert.deepEqual(report.errorText ? [...report.warningLines, report.errorText] : report.warningLines, lines);
+  if (report.errorText) assert.notEqual(report.status, 0);
+  assert.equal(report.results.length > 0, report.status === 0);
+  for (const {name, bytes} of report.results)
+    assert.ok(Buffer.from(module.FS.readFile(name)).equals(Buffer.from(bytes)), `${name} as written`);
+}
+
 function runWeb(files, steps) {
   const dir = `/case${++caseNumber}`;
   module.FS.mkdir(dir);
@@ -81,6 +99,7 @@ function runWeb(files, steps) {
     const report = program === 'vortan' ? module.convertSong(base, '', '', onProgress)
                                         : module.buildLibrary(base, onProgress);
     assert.equal(streamed, report.progress, 'progress handed on piece by piece');
+    checkReport(report);
     return {
       status: report.status,
       out: Buffer.from(report.progress, 'utf8').toString('latin1'),
@@ -176,4 +195,64 @@ test('the look inside gives vort\'s documents', () => {
     ...buildAll, ['info', 'DEMO.EX'], ['patterns', 'Normal.$LB'], ['patterns', 'DEMO.EX']]);
   assert.deepEqual(native.reports.map((r) => !r.failed),
                    [true, true, true, false, ...buildAll.map(() => true), true, true, false]);
+});
+
+// Runs steps in the module only and returns their reports.
+function webReports(files, steps) {
+  const dir = `/case${++caseNumber}`;
+  module.FS.mkdir(dir);
+  module.FS.chdir(dir);
+  for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(name, bytes);
+  const reports = steps.map(([program, base]) => {
+    const report = program === 'vortan' ? module.convertSong(base, '', '', null)
+                                        : module.buildLibrary(base, null);
+    checkReport(report);
+    return report;
+  });
+  module.FS.chdir('/');
+  return reports;
+}
+
+const fields = ({status, errorNumber, errorText, captureKind, missingSections, results}) =>
+    ({status, errorNumber, errorText, captureKind, missingSections, results: results.map((r) => r.name)});
+
+test('reports say how each run ended', () => {
+  const cut = demoSong.subarray(0, 700);
+  const cutNormal = demo['Normal.EX'].subarray(0, 300);
+  const files = {...demo, 'CUT.EX': cut, 'CUTP.EX': cutNormal, 'TINY.EX': demoSong.subarray(0, 15)};
+  const demoRun = {status: 0, errorNumber: 0, errorText: '', captureKind: 'song',
+                   results: ['DEMO.MID', 'DEMO.SLG']};
+  const played = sections.filter((s) => s !== 'User');  // the demo plays no User pattern
+  const cases = [
+    [['vortan', 'DEMO'], {...demoRun, missingSections: played}],
+    [['patbank', 'Normal'], {status: 0, errorNumber: 0, errorText: '', captureKind: 'patterns',
+                             missingSections: [], results: ['Normal.$LB']}],
+    [['vortan', 'DEMO'], {...demoRun, missingSections: played.filter((s) => s !== 'Normal')}],
+    [['vortan', 'CUT'], {status: 100, errorNumber: 100, errorText: 'Error 100: unexpected end of file reading CUT.EX',
+                         captureKind: 'song', missingSections: [], results: []}],
+    [['patbank', 'CUTP'], {status: 100, errorNumber: 100, captureKind: 'patterns', missingSections: [], results: [],
+                           errorText: 'Error 100: unexpected end of file reading CUTP.EX'}],
+    [['vortan', 'Vari'], {status: 1, errorNumber: 0, errorText: 'Vari.EX is not a song capture',
+                          captureKind: 'patterns', missingSections: [], results: []}],
+    [['patbank', 'DEMO'], {status: 1, errorNumber: 0, errorText: '', captureKind: 'song',
+                           missingSections: [], results: []}],
+    [['vortan', 'TINY'], {status: 1, errorNumber: 0, errorText: 'TINY.EX is not a song capture',
+                          captureKind: '', missingSections: [], results: []}],
+    [['vortan', 'NOPE'], {status: 2, errorNumber: 0, errorText: '', captureKind: '',
+                          missingSections: [], results: []}],
+  ];
+  const reports = webReports(files, cases.map(([step]) => step));
+  reports.forEach((report, i) => assert.deepEqual(fields(report), cases[i][1], cases[i][0].join(' ')));
+  assert.deepEqual(JSON.parse(reports[0].info).backing.libraries, Object.fromEntries(sections.map((s) => [s, false])));
+});
+
+test('the module names the sections and tells a capture\'s kind', () => {
+  assert.deepEqual(module.sectionNames(), sections);
+  module.FS.mkdir('/kinds');
+  const kinds = {'S.EX': [demoSong, 'song'], 'P.EX': [demo['Normal.EX'], 'patterns'],
+                 'SHORT.EX': [demoSong.subarray(0, 15), ''], 'OTHER.EX': [Buffer.alloc(40, 0x20), '']};
+  for (const [name, [bytes]] of Object.entries(kinds)) module.FS.writeFile(`/kinds/${name}`, bytes);
+  for (const [name, [, kind]] of Object.entries(kinds))
+    assert.equal(module.captureKind(`/kinds/${name}`), kind, name);
+  assert.equal(module.captureKind('/kinds/MISSING.EX'), '');
 });

@@ -10,6 +10,7 @@ const kSongDir = '/songs';
 
 const page = {
   module: null,
+  sections: [],  // the section names, from the module, in order of kind
   songs: new Map(),  // capture file name -> {name, dir, stem, element, urls}
   timings: {ready: null, conversions: []},
 };
@@ -41,12 +42,12 @@ function message(kind, text, todo) {
 // ---- pattern libraries
 
 function sectionOf(name) {
-  return kSections.find((s) => s.toLowerCase() === stemOf(name).toLowerCase()) ?? null;
+  return page.sections.find((s) => s.toLowerCase() === stemOf(name).toLowerCase()) ?? null;
 }
 
 function showLibraries() {
   const present = new Set(page.module.FS.readdir(kLibraryDir).map((n) => sectionOf(n)));
-  $('#libraries').replaceChildren(...kSections.map((section) => {
+  $('#libraries').replaceChildren(...page.sections.map((section) => {
     const li = document.createElement('li');
     li.textContent = section;
     li.className = `section-${section}` + (present.has(section) ? ' loaded' : '');
@@ -80,44 +81,48 @@ function addLibraryFile(file, bytes, notes) {
   installLibrary(path, file.name);
   if (!sectionOf(file.name))
     notes.push(message('warning', `${file.name}: not named after a section, so no song uses it.`,
-                       `Rename it to the section it holds: ${kSections.map((s) => s + '.$LB').join(', ')}.`));
+                       `Rename it to the section it holds: ${page.sections.map((s) => s + '.$LB').join(', ')}.`));
 }
 
-function buildLibrary(file, bytes, notes, built) {
+// Builds a library from the all-pattern capture written at capturePath.
+function buildLibrary(file, capturePath, notes, built) {
   const FS = page.module.FS;
   const stem = stemOf(file.name);
-  const base = `${kPatternDir}/${stem}`;
-  FS.writeFile(`${kPatternDir}/${file.name}`, bytes);
   FS.chdir(kPatternDir);
   const report = page.module.buildLibrary(stem, null);
-  FS.unlink(`${kPatternDir}/${file.name}`);
-  const made = FS.readdir(kPatternDir).includes(`${stem}.$LB`);
-  if (report.status === 0 && made) {
-    installLibrary(`${base}.$LB`, `${stem}.$LB`);
-    built.push(`${stem}.$LB`);
+  FS.unlink(capturePath);
+  if (report.status === 0) {
+    const library = report.results[0].name;
+    installLibrary(`${kPatternDir}/${library}`, library);
+    built.push(library);
     if (!sectionOf(file.name))
       notes.push(message('warning', `${file.name}: not named after a section, so no song uses its library.`,
-                         `Rename the capture to the section it was saved from (${kSections.map((s) => s + '.EX').join(', ')}) and drop it again.`));
+                         `Rename the capture to the section it was saved from (${page.sections.map((s) => s + '.EX').join(', ')}) and drop it again.`));
   } else {
-    if (made) FS.unlink(`${base}.$LB`);
     const text = (report.progress + report.warnings).trim() || `status ${report.status}`;
-    notes.push(message('error', `${file.name}: no library built. ${text}`, errorAdvice(text)));
+    notes.push(message('error', `${file.name}: no library built. ${text}`, errorAdvice(report, 'patterns')));
   }
 }
 
 // ---- songs
 
-function errorAdvice(text) {
-  if (/Error 100\b/.test(text))
+// Error numbers of a run that ran out of room for its files.
+const kNoRoomErrors = [101, 3, 4, 5];
+const kReadFailure = 100;
+
+// What the user can do about a run that failed; expectedKind is the kind
+// of capture the run reads ('song' or 'patterns').
+function errorAdvice(report, expectedKind) {
+  if (report.errorNumber === kReadFailure)
     return 'The file ends too early: it was cut short while it was received or saved. ' +
            'Send the dump from the sequencer again and let the transfer finish.';
-  if (/not a song capture/.test(text))
+  if (report.captureKind !== expectedKind && expectedKind === 'song')
     return 'This file holds no song. Send the song from the sequencer as a song dump, ' +
            'or, if it is an all-pattern dump, name it after its section.';
-  if (/Not All Pattern/.test(text))
+  if (report.captureKind !== expectedKind)
     return 'This file is not an all-pattern dump. Drop song captures as they are; ' +
            'libraries come from the sequencer\'s all-pattern dump.';
-  if (/Error (101|3|4|5)\b/.test(text))
+  if (kNoRoomErrors.includes(report.errorNumber))
     return 'The page ran out of room for the results. Reload the page and try again with fewer files.';
   return 'The file is damaged. Capture the dump again.';
 }
@@ -129,7 +134,8 @@ function songElement(name) {
   return element;
 }
 
-function addSongFile(file, bytes) {
+// Moves the song capture written at capturePath into the song's folder.
+function addSongFile(file, capturePath) {
   const FS = page.module.FS;
   let song = page.songs.get(file.name);
   if (!song) {
@@ -138,7 +144,7 @@ function addSongFile(file, bytes) {
     song = {name: file.name, dir, stem: stemOf(file.name), element: songElement(file.name), urls: []};
     page.songs.set(file.name, song);
   }
-  FS.writeFile(`${song.dir}/${file.name}`, bytes);
+  FS.rename(capturePath, `${song.dir}/${file.name}`);
   return song;
 }
 
@@ -171,28 +177,20 @@ function showResult(song, report) {
   $('.arrangement', element).replaceChildren();
   $('.roll', element).hidden = true;
 
-  for (const line of report.progress.split('\n')) {
-    const missing = /^Pattern\[(\w+)\] Not Exist!$/.exec(line);
-    if (missing)
-      messages.append(message('warning', line,
-          `No ${missing[1]} library is loaded, so its measures stay silent. Drop ${missing[1]}.EX ` +
-          `(the all-pattern dump of the ${missing[1]} section) or ${missing[1]}.$LB and the song is converted again.`));
+  for (const section of report.missingSections)
+    messages.append(message('warning', `${section}.$LB is missing.`,
+        `No ${section} library is loaded, so its measures stay silent. Drop ${section}.EX ` +
+        `(the all-pattern dump of the ${section} section) or ${section}.$LB and the song is converted again.`));
+  for (const line of report.warningLines)
+    messages.append(message('warning', line, 'The results are written; the part named here is left out.'));
+  if (report.status !== 0) {
+    messages.append(message('error', report.errorText || `status ${report.status}`, errorAdvice(report, 'song')));
+    return;
   }
-  // With a status other than 0 the last line tells why the run stopped.
-  const lines = report.warnings.split('\n').filter(Boolean);
-  lines.forEach((line, i) => {
-    const fatal = report.status !== 0 && i === lines.length - 1;
-    messages.append(fatal ? message('error', line, errorAdvice(line))
-                          : message('warning', line, 'The results are written; the part named here is left out.'));
-  });
-  if (report.status !== 0) return;
 
-  const results = {};
-  for (const extension of ['.MID', '.SLG']) {
-    const name = `${song.stem}${extension}`;
-    const bytes = page.module.FS.readFile(`${song.dir}/${name}`);
-    results[extension] = bytes;
-    const url = URL.createObjectURL(new Blob([bytes], {type: extension === '.MID' ? 'audio/midi' : 'text/plain'}));
+  for (const {name, bytes} of report.results) {
+    const type = extensionOf(name) === '.MID' ? 'audio/midi' : 'text/plain';
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
     song.urls.push(url);
     const link = document.createElement('a');
     link.href = url;
@@ -200,7 +198,8 @@ function showResult(song, report) {
     link.textContent = `Download ${name}`;
     downloads.append(link);
   }
-  showPictures(song, results['.MID']);
+  const midi = report.results.find(({name}) => extensionOf(name) === '.MID');
+  showPictures(song, midi.bytes, lookInside(report.info));
 }
 
 // The JSON of a look inside, or null when there is none.
@@ -221,7 +220,7 @@ function showSummary(element, info, midi) {
   $('.summary', element).textContent = facts.join(' · ');
 }
 
-function showPictures(song, midiBytes) {
+function showPictures(song, midiBytes, info) {
   const element = song.element;
   let midi;
   try {
@@ -230,10 +229,9 @@ function showPictures(song, midiBytes) {
     $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${error.message}`));
     return;
   }
-  const info = lookInside(page.module.captureInfo(`${song.dir}/${song.name}`, kLibraryDir));
   showSummary(element, info, midi);
   const measures = measuresFromInfo(info);
-  if (measures) drawArrangement($('.arrangement', element), measures);
+  if (measures) drawArrangement($('.arrangement', element), measures, page.sections);
   const roll = $('.roll', element);
   roll.hidden = false;
   const tracks = drawPianoRoll($('canvas', roll), midi);
@@ -260,11 +258,16 @@ async function addFiles(fileList) {
     if (extension === '.$LB') {
       addLibraryFile(file, bytes, notes);
       librariesChanged = true;
-    } else if (extension === '.EX' && bytes.length >= 16 && bytes[15] === 0x50) {
-      buildLibrary(file, bytes, notes, built);
-      librariesChanged = true;
     } else if (extension === '.EX') {
-      songs.push(addSongFile(file, bytes));
+      // Written where libraries are built; the module says which kind it is.
+      const path = `${kPatternDir}/${file.name}`;
+      page.module.FS.writeFile(path, bytes);
+      if (page.module.captureKind(path) === 'patterns') {
+        buildLibrary(file, path, notes, built);
+        librariesChanged = true;
+      } else {
+        songs.push(addSongFile(file, path));
+      }
     } else {
       notes.push(message('warning', `${file.name}: skipped.`,
                          'Only captures (.EX) and pattern libraries (.$LB) are read.'));
@@ -305,6 +308,7 @@ async function start() {
     $('#status').textContent = `The converter could not start in this browser: ${error.message}`;
     return;
   }
+  page.sections = page.module.sectionNames();
   for (const dir of [kLibraryDir, kPatternDir, kSongDir]) page.module.FS.mkdir(dir);
   showLibraries();
   page.timings.ready = performance.now();

@@ -3,8 +3,6 @@
 // names of the measure.
 'use strict';
 
-const kSections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
-
 // The measures of the song's look inside, in play order: {measure,
 // section and patternName where a pattern is named, playing: {section},
 // chords: [{name}]}; null without a backing track.
@@ -12,12 +10,13 @@ function measuresFromInfo(info) {
   return info?.backing?.measures ?? null;
 }
 
-function drawArrangement(element, measures) {
+// sections: the section names, each with its colour in the style sheet.
+function drawArrangement(element, measures, sections) {
   element.replaceChildren();
   for (const m of measures) {
     const box = document.createElement('div');
     const section = m.playing?.section;
-    box.className = `measure section-${kSections.includes(section) ? section : 'none'}`;
+    box.className = `measure section-${sections.includes(section) ? section : 'none'}`;
     box.title = `Measure ${m.measure}: ${section ?? 'no section'}`;
     const line = (className, text) => {
       const div = document.createElement('div');

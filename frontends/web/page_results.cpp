@@ -1,0 +1,60 @@
+#include "frontends/web/page_results.h"
+
+#include "accomp/pattern_library.h"
+#include "io/path.h"
+
+namespace vortan::web {
+namespace {
+
+using emscripten::val;
+
+val StringArray(const std::vector<std::string>& strings) {
+  val array = val::array();
+  for (const std::string& text : strings) array.call<void>("push", text);
+  return array;
+}
+
+val SectionNames(const std::vector<uint8_t>& sections) {
+  std::vector<std::string> names;
+  for (uint8_t section : sections) names.emplace_back(SectionName(section));
+  return StringArray(names);
+}
+
+// The files a run made, handed over as {name, bytes}: the bytes are read
+// from the module's file system, where the run wrote them.
+val ResultFiles(const std::vector<std::string>& paths) {
+  val fs = val::module_property("FS");
+  val files = val::array();
+  for (const std::string& path : paths) {
+    val file = val::object();
+    file.set("name", FileNameOf(path));
+    file.set("bytes", fs.call<val>("readFile", path));
+    files.call<void>("push", file);
+  }
+  return files;
+}
+
+}  // namespace
+
+std::string CaptureKindName(std::optional<CaptureKind> kind) {
+  if (kind == CaptureKind::kSong) return "song";
+  if (kind == CaptureKind::kAllPatterns) return "patterns";
+  return "";
+}
+
+val PageReport(const RunReport& report) {
+  val page = val::object();
+  page.set("status", report.status);
+  page.set("errorNumber", report.errorNumber);
+  page.set("errorText", report.errorText);
+  page.set("captureKind", CaptureKindName(report.captureKind));
+  page.set("missingSections", SectionNames(report.missingSections));
+  page.set("info", report.info);
+  page.set("warningLines", StringArray(report.warningLines));
+  page.set("results", ResultFiles(report.results));
+  page.set("progress", report.progress);
+  page.set("warnings", report.warnings);
+  return page;
+}
+
+}  // namespace vortan::web
