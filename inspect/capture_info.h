@@ -84,8 +84,11 @@ struct PatternInfo {
   int bars = 1;    // last bar index + 1
   int length = 0;  // record length in bytes
   // Events of parts 1-4 as the accompaniment decodes them; nullopt for an
-  // absent part.
+  // absent or a damaged part.
   std::array<std::optional<int>, 4> partEvents;
+  // Parts whose event data runs past the end of the file: the pattern is
+  // damaged, and a song that plays it cannot be converted.
+  std::array<bool, 4> damagedParts{};
 };
 
 struct SongInfo {

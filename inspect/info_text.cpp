@@ -120,19 +120,32 @@ std::string SongText(const CaptureInfo& info) {
 
 std::string PatternsText(const std::vector<PatternInfo>& patterns) {
   if (patterns.empty()) return "Patterns: none\n";
+  // The last four columns: the events of each part.
   std::string text =
-      "Patterns:\n  Number  Name      Time   Bars  Length  Events per part\n";
+      "Patterns:\n  Number  Name      Time   Bars  Length  Part 1  Part 2  "
+      "Part 3  Part 4\n";
+  bool anyDamaged = false;
   for (const PatternInfo& p : patterns) {
-    std::string parts;
-    for (const std::optional<int>& events : p.partEvents) {
-      if (!parts.empty()) parts += ' ';
-      parts += events ? std::to_string(*events) : std::string("-");
+    text += Format(
+        "  %6d  %-8s  %-5s  %4d  %6d", p.number, EscapedBytes(p.name).c_str(),
+        TimeSignature(p.numerator, p.denominator).c_str(), p.bars, p.length);
+    for (int part = 0; part < 4; ++part) {
+      const std::optional<int>& events = p.partEvents[part];
+      if (p.damagedParts[part]) {
+        text += "       !";
+        anyDamaged = true;
+      } else if (events) {
+        text += Format("  %6d", *events);
+      } else {
+        text += "       -";
+      }
     }
-    text += Format("  %6d  %-8s  %-5s  %4d  %6d  %s\n", p.number,
-                   EscapedBytes(p.name).c_str(),
-                   TimeSignature(p.numerator, p.denominator).c_str(), p.bars,
-                   p.length, parts.c_str());
+    text += "\n";
   }
+  if (anyDamaged)
+    text +=
+        "  (- an absent part; ! a damaged part, whose events run past the end "
+        "of the file:\n   a song that plays its pattern cannot be converted)\n";
   return text;
 }
 

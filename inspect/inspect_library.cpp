@@ -4,6 +4,7 @@
 #include "capture/pattern_library_format.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
+#include "io/vortan_error.h"
 #include "track/track.h"
 #include "track/track_data_decoder.h"
 
@@ -50,7 +51,13 @@ PatternInfo DescribePattern(BinaryFile& library, int number,
     if (high == kAbsentPart) continue;
     uint16_t offset = static_cast<uint16_t>(
         high << 8 | head[kRecordPartOffsetsAt + 2 * p + 1]);
-    info.partEvents[p] = PartEvents(library, recordOffset, offset);
+    try {
+      info.partEvents[p] = PartEvents(library, recordOffset, offset);
+    } catch (const VortanError& error) {
+      // A part past the end damages this pattern, not the library.
+      if (error.number() != kReadFailure) throw;
+      info.damagedParts[p] = true;
+    }
   }
   return info;
 }

@@ -35,6 +35,10 @@ void CliConsole::Result(std::string_view line) {
   Put(out_, OneLine(line) + "\n");
 }
 
+void CliConsole::IncompleteResult(std::string_view line) {
+  Put(out_, OneLine(line) + "\n");
+}
+
 void CliConsole::Report(std::string_view text) { Put(out_, text); }
 
 void CliConsole::Error(std::string_view line) {

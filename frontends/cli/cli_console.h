@@ -25,6 +25,9 @@ class CliConsole : public ProgressConsole {
 
   // A result line: what was written for a file.
   void Result(std::string_view line);
+  // The result line of an incomplete result (silent measures): said even
+  // with -q, since it is no progress report.
+  void IncompleteResult(std::string_view line);
   // A report printed as asked (info, patterns): standard output, whole.
   void Report(std::string_view text);
   // Why a file was not done.

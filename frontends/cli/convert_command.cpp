@@ -7,7 +7,9 @@
 #include "convert/convert_capture.h"
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/folder_options.h"
 #include "frontends/cli/make_folder.h"
+#include "frontends/cli/missing_libraries.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/song_summary.h"
@@ -20,6 +22,7 @@ struct ConvertOptions {
   std::vector<std::string> files;  // song captures, with or without ".EX"
   std::string outputDirectory;     // "" = beside each capture
   std::string libraryDirectory;    // "" = search beside the capture
+  bool strict = false;             // fail a song that plays a missing library
 };
 
 std::string Summary(const std::string& capture, const std::string& result,
@@ -30,31 +33,48 @@ std::string Summary(const std::string& capture, const std::string& result,
          FormatDuration(DurationSeconds(song));
 }
 
-// Says which libraries the song plays that were not found, what that does
-// to the result and how to build them.
-void WarnMissingLibraries(const std::string& capture,
-                          const std::string& libraryDirectory,
-                          const SongInfo& song, CliConsole& console) {
-  std::string folder = libraryDirectory.empty() ? "./" : libraryDirectory;
-  std::string names;
-  for (uint8_t section : MissingLibraries(song)) {
-    std::string name = SectionName(section);
-    std::string line = capture;
-    line += ": warning: ";
-    line += name;
-    line += ".$LB not found in ";
-    line += folder;
-    line += ": the accompaniment of measure(s) ";
-    line += MeasureRanges(MeasuresPlaying(song, section));
-    line += " is silent";
-    console.Warn(line);
-    names += " " + name + ".EX";
+// Passes the conversion's progress on and holds its warnings, which vort
+// says after the song's line, the one that follows from missing libraries
+// folded into what vort says about those.
+class HeldWarnings : public ProgressConsole {
+ public:
+  explicit HeldWarnings(CliConsole& console) : console_(console) {}
+  void Write(std::string_view text) override { console_.Write(text); }
+  void Warn(std::string_view line) override { lines_.emplace_back(line); }
+
+  // One of the warnings says that chord changes were dropped.
+  bool ChordsDropped() const {
+    for (const std::string& line : lines_)
+      if (IsChordsDroppedWarning(line)) return true;
+    return false;
   }
-  if (!names.empty())
-    console.Warn(capture +
-                 ": build the libraries from all-pattern captures with: "
-                 "vort library" +
-                 names);
+  // Says the warnings held, leaving out the chord-drop one when folded.
+  void Release(bool foldChordsDropped) {
+    for (const std::string& line : lines_)
+      if (!(foldChordsDropped && IsChordsDroppedWarning(line)))
+        console_.Warn(line);
+    lines_.clear();
+  }
+
+ private:
+  CliConsole& console_;
+  std::vector<std::string> lines_;
+};
+
+// With --strict, a song that plays a missing library is not converted:
+// false then, with the reason said.
+bool PassesStrictCheck(const std::string& capture, const std::string& folder,
+                       CliConsole& console, FileSystem& fs) {
+  SongInfo song;
+  try {
+    song = InspectCapture(fs, capture, folder).song;
+  } catch (const VortanError&) {
+    return true;  // the conversion says what is wrong with it
+  }
+  std::vector<std::string> message =
+      MissingLibrariesMessage(capture, folder, song, false, false);
+  for (const std::string& line : message) console.Error(line);
+  return message.empty();
 }
 
 // Converts one capture; false when it could not be done.
@@ -71,6 +91,7 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
   request.libraryDirectory =
       LibraryDirectory(fs, base, options.libraryDirectory);
   request.outputBase = ResultBase(base, options.outputDirectory);
+  HeldWarnings warnings(console);
   try {
     std::optional<CaptureKind> kind = KindOfCapture(fs, *capture);
     if (kind != CaptureKind::kSong) {
@@ -82,16 +103,30 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
                          : std::string()));
       return false;
     }
+    if (options.strict &&
+        !PassesStrictCheck(*capture, request.libraryDirectory, console, fs))
+      return false;
     if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
-    if (ConvertCapture(request, console, fs) != ConversionResult::kConverted) {
+    if (ConvertCapture(request, warnings, fs) != ConversionResult::kConverted) {
+      warnings.Release(false);
       console.Error(*capture + ": not a song capture");
       return false;
     }
     SongInfo song = InspectCapture(fs, *capture, request.libraryDirectory).song;
-    console.Result(Summary(*capture, request.outputBase, song));
-    WarnMissingLibraries(*capture, request.libraryDirectory, song, console);
+    std::vector<std::string> missing =
+        MissingLibrariesMessage(*capture, request.libraryDirectory, song,
+                                warnings.ChordsDropped(), true);
+    // A result with silent measures is said even with -q.
+    if (missing.empty()) {
+      console.Result(Summary(*capture, request.outputBase, song));
+    } else {
+      console.IncompleteResult(Summary(*capture, request.outputBase, song));
+    }
+    warnings.Release(!missing.empty());
+    for (const std::string& line : missing) console.Warn(line);
     return true;
   } catch (const VortanError& error) {
+    warnings.Release(false);
     console.Error(*capture + ": " + error.what());
     return false;
   }
@@ -123,17 +158,22 @@ Command AddConvertCommand(CLI::App& app) {
       ->add_option("-o,--output", options->outputDirectory,
                    "Write the results into DIR (made when missing) "
                    "instead of beside each capture")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(FolderOrNewPath());
   command
       ->add_option("-l,--libraries", options->libraryDirectory,
                    "Look for the pattern libraries in DIR")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(ExistingFolder());
+  command->add_flag("--strict", options->strict,
+                    "Do not convert a song that plays a section whose "
+                    "library is missing (it fails, earlier results stay)");
   AddVerbosityFlags(*command);
   command->footer(
       "Libraries are looked for in -l DIR, else in the capture's folder when "
       "it holds any of them, else in the current folder. A song that plays a "
-      "missing library converts with that accompaniment silent; vort says "
-      "which.");
+      "missing library converts with that accompaniment silent (vort says "
+      "which, even with -q), or fails with --strict.");
   return {command, [options](CliConsole& console) {
             return RunConvert(*options, console, RealFileSystem());
           }};

@@ -6,6 +6,7 @@
 #include "capture/capture_header.h"
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/folder_options.h"
 #include "frontends/cli/make_folder.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
@@ -43,6 +44,29 @@ void BuildOne(const std::string& capturePath, const std::string& resultBase,
   library.Commit();
 }
 
+// "N patterns" (", M damaged"), or "" when the look inside the built
+// library fails: that does not undo the build.
+std::string PatternCount(FileSystem& fs, const std::string& library) {
+  try {
+    LibraryInfo info = InspectLibrary(fs, library);
+    size_t damaged = 0;
+    for (const PatternInfo& pattern : info.patterns)
+      for (bool part : pattern.damagedParts)
+        if (part) {
+          ++damaged;
+          break;
+        }
+    std::string count =
+        ": " + std::to_string(info.patterns.size()) + " patterns";
+    if (damaged > 0)
+      count += ", " + std::to_string(damaged) +
+               " damaged (vort patterns shows which)";
+    return count;
+  } catch (const VortanError&) {
+    return "";
+  }
+}
+
 bool LibraryOne(const std::string& file, const LibraryOptions& options,
                 CliConsole& console, FileSystem& fs) {
   std::string base = CaptureBaseName(file);
@@ -56,9 +80,7 @@ bool LibraryOne(const std::string& file, const LibraryOptions& options,
   try {
     if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
     BuildOne(*capture, resultBase, console, fs);
-    size_t patterns = InspectLibrary(fs, result).patterns.size();
-    console.Result(*capture + " -> " + result + ": " +
-                   std::to_string(patterns) + " patterns");
+    console.Result(*capture + " -> " + result + PatternCount(fs, result));
     if (!IsSectionName(FileNameOf(resultBase)))
       console.Warn(result +
                    ": warning: the converters read only libraries named "
@@ -96,7 +118,8 @@ Command AddLibraryCommand(CLI::App& app) {
       ->add_option("-o,--output", options->outputDirectory,
                    "Write the libraries into DIR (made when "
                    "missing) instead of beside each capture")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(FolderOrNewPath());
   AddVerbosityFlags(*command);
   command->footer(
       "The converters read the libraries Intro.$LB, Normal.$LB, Vari.$LB, "

@@ -85,13 +85,17 @@ Json PatternsJson(const std::vector<PatternInfo>& patterns) {
     Json parts = Json::array();
     for (const std::optional<int>& events : p.partEvents)
       parts.push_back(OrNull(events));
+    Json damaged = Json::array();
+    for (int part = 0; part < 4; ++part)
+      if (p.damagedParts[part]) damaged.push_back(part + 1);
     list.push_back(
         {{"number", p.number},
          {"name", Name(p.name)},
          {"timeSignature", TimeSignature(p.numerator, p.denominator)},
          {"bars", p.bars},
          {"length", p.length},
-         {"partEvents", parts}});
+         {"partEvents", parts},
+         {"damagedParts", damaged}});
   }
   return list;
 }

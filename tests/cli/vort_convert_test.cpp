@@ -50,10 +50,14 @@ TEST_F(VortConvertTest, GivesVortansResultsFromAnotherFolder) {
                             kSampleSummary);
   // Vari plays in measure 6; the other missing libraries are never used.
   EXPECT_EQ(result.err,
-            "songs/SONG.EX: warning: Vari.$LB not found in songs/: the "
-            "accompaniment of measure(s) 6 is silent\n"
-            "songs/SONG.EX: build the libraries from all-pattern captures "
-            "with: vort library Vari.EX\n");
+            "songs/SONG.EX: warning: the song plays a section whose library is "
+            "not in "
+            "songs/: Vari.$LB (measure 6). Their accompaniment is "
+            "silent, and the measure count (7) depends on them: a "
+            "pattern that cannot be read has no length\n"
+            "songs/SONG.EX: to fix it, build the library from the all-pattern "
+            "capture with: vort library Vari.EX (or give its folder with "
+            "-l DIR)\n");
   ExpectSameResults("songs/SONG");
   EXPECT_EQ(FilesIn("songs"), (Names{"Ending.$LB", "Fill1.$LB", "Normal.$LB",
                                      "SONG.EX", "SONG.MID", "SONG.SLG"}));
@@ -90,31 +94,40 @@ TEST_F(VortConvertTest, TriesEveryFileAndSaysWhyOneFailed) {
   EXPECT_EQ(result.out, std::string("a.EX -> a.MID, a.SLG") + kSampleSummary +
                             "b.ex -> b.MID, b.SLG" + kSampleSummary);
   EXPECT_EQ(result.err,
-            "a.EX: warning: Vari.$LB not found in ./: the accompaniment of "
-            "measure(s) 6 is silent\n"
-            "a.EX: build the libraries from all-pattern captures with: vort "
-            "library Vari.EX\n"
+            "a.EX: warning: the song plays a section whose library is not in "
+            "./: Vari.$LB (measure 6). Their accompaniment is "
+            "silent, and the measure count (7) depends on them: a "
+            "pattern that cannot be read has no length\n"
+            "a.EX: to fix it, build the library from the all-pattern "
+            "capture with: vort library Vari.EX (or give its folder with "
+            "-l DIR)\n"
             "cut.EX: Error 100: unexpected end of file reading cut.EX\n"
             "gone: no song capture gone.EX\n"
             "pats.EX: not a song capture (an all-pattern capture becomes a "
             "library with: vort library pats)\n"
-            "b.ex: warning: Vari.$LB not found in ./: the accompaniment of "
-            "measure(s) 6 is silent\n"
-            "b.ex: build the libraries from all-pattern captures with: vort "
-            "library Vari.EX\n");
+            "b.ex: warning: the song plays a section whose library is not in "
+            "./: Vari.$LB (measure 6). Their accompaniment is "
+            "silent, and the measure count (7) depends on them: a "
+            "pattern that cannot be read has no length\n"
+            "b.ex: to fix it, build the library from the all-pattern "
+            "capture with: vort library Vari.EX (or give its folder with "
+            "-l DIR)\n");
   ExpectSameResults("a");
   ExpectSameResults("b");
 }
 
-TEST_F(VortConvertTest, QuietSaysNothingAndVerboseShowsTheProgress) {
+TEST_F(VortConvertTest, QuietSaysOnlyAnIncompleteResultVerboseTheProgress) {
   PutSample("", "SONG");
   Put("ref/SONG.EX", SampleSongCapture());
   PutSampleLibraries("ref/");
   ProgramResult vortan = Vortan({"SONG"}, "ref");
 
+  // Its Vari measure is silent: the line reports an incomplete result.
   ProgramResult quiet = Vort({"convert", "-q", "SONG"});
   EXPECT_EQ(quiet.exitStatus, 0) << quiet.Describe();
-  EXPECT_EQ(quiet.out + quiet.err, "");
+  EXPECT_EQ(quiet.out,
+            std::string("SONG.EX -> SONG.MID, SONG.SLG") + kSampleSummary);
+  EXPECT_EQ(quiet.err, "");
 
   ProgramResult verbose = Vort({"convert", "--verbose", "SONG"});
   EXPECT_EQ(verbose.exitStatus, 0) << verbose.Describe();
@@ -134,10 +147,14 @@ TEST_F(VortConvertTest, LibrariesAreLookedForBesideTheCaptureThenHere) {
             "songs/CHART.EX -> songs/CHART.MID, songs/CHART.SLG: 6 tracks, "
             "8 measures, 0:15\n");
   EXPECT_EQ(result.err,
-            "songs/CHART.EX: warning: Fill2.$LB not found in ./: the "
-            "accompaniment of measure(s) 7 is silent\n"
-            "songs/CHART.EX: build the libraries from all-pattern captures "
-            "with: vort library Fill2.EX\n");
+            "songs/CHART.EX: warning: the song plays a section whose library "
+            "is not in "
+            "./: Fill2.$LB (measure 7). Their accompaniment is "
+            "silent, and the measure count (8) depends on them: a "
+            "pattern that cannot be read has no length\n"
+            "songs/CHART.EX: to fix it, build the library from the all-pattern "
+            "capture with: vort library Fill2.EX (or give its folder with "
+            "-l DIR)\n");
 }
 
 TEST_F(VortConvertTest, LibraryBuildsWhatPatbankBuilds) {
@@ -167,6 +184,77 @@ TEST_F(VortConvertTest, LibraryBuildsWhatPatbankBuilds) {
   EXPECT_EQ(Read("libs/Normal.$LB"), Read("ref/Normal.$LB"));
   EXPECT_EQ(Read("libs/Fill1.$LB"), Read("ref/Fill1.$LB"));
   EXPECT_EQ(FilesIn("libs"), (Names{"Fill1.$LB", "Normal.$LB", "mine.$LB"}));
+}
+
+TEST_F(VortConvertTest, AFolderOptionThatNamesNoFolderIsAUsageError) {
+  PutSample("", "SONG");
+  Put("Normal.EX", PatternCapture(PatternDump(SamplePatterns("Normal"))));
+  const Names before = FilesIn(".");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"convert", "SONG", "-l", "nowhere"}, "--libraries: no folder nowhere"},
+      {{"convert", "SONG", "-l", "SONG.EX"},
+       "--libraries: SONG.EX is a file, not a folder"},
+      {{"convert", "SONG", "-o", "SONG.EX"},
+       "--output: SONG.EX is a file, not a folder"},
+      {{"library", "Normal", "-o", "SONG.EX"},
+       "--output: SONG.EX is a file, not a folder"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult result = Vort(c.args);
+    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.err);
+    EXPECT_EQ(FilesIn("."), before) << c.err;
+  }
+}
+
+TEST_F(VortConvertTest, StrictFailsASongThatPlaysAMissingLibrary) {
+  PutSample("", "a");
+  Put("a.MID", "earlier result");
+  // b's folder holds a Vari library too: nothing it plays is missing.
+  PutSample("full/", "b");
+  Put("full/Vari.$LB", PatternLibraryBytes(SamplePatterns("Normal")));
+
+  ProgramResult result = Vort({"convert", "--strict", "a", "full/b"});
+
+  EXPECT_EQ(result.exitStatus, 1) << result.Describe();
+  EXPECT_EQ(result.out,
+            "full/b.EX -> full/b.MID, full/b.SLG: 7 tracks, 7 measures, "
+            "0:13\n");
+  EXPECT_EQ(result.err,
+            "a.EX: not converted (--strict): the song plays a section whose "
+            "library is not in ./: Vari.$LB (measure 6). Their accompaniment "
+            "would be silent, and the measure count (7) depends on them: a "
+            "pattern that cannot be read has no length\n"
+            "a.EX: to fix it, build the library from the all-pattern capture "
+            "with: vort library Vari.EX (or give its folder with -l DIR)\n");
+  EXPECT_EQ(Read("a.MID"), "earlier result");
+  EXPECT_FALSE(Exists("a.SLG"));
+}
+
+TEST_F(VortConvertTest, MissingLibrariesAreOneMessageThatFoldsTheChordDrop) {
+  // The demo without its libraries: its patterns have no length, so the
+  // song is a measure short and its last chord change falls past the end.
+  ASSERT_EQ(RunNative(MAKE_DEMO_PROGRAM, {dir_.path()}, {}).exitStatus, 0);
+
+  ProgramResult result = Vort({"convert", "DEMO"});
+
+  EXPECT_EQ(result.exitStatus, 0) << result.Describe();
+  EXPECT_EQ(result.out,
+            "DEMO.EX -> DEMO.MID, DEMO.SLG: 7 tracks, 19 measures, 0:42\n");
+  EXPECT_EQ(
+      result.err,
+      "DEMO.EX: warning: the song plays sections whose libraries are not in "
+      "./: Intro.$LB (measure 1), Normal.$LB (measures 2-10, 17-18), "
+      "Vari.$LB (measures 12-15), Fill1.$LB (measure 11), Fill2.$LB (measure "
+      "16), Ending.$LB (measure 19). Their accompaniment is silent, and the "
+      "measure count (19) depends on them: a pattern that cannot be read has "
+      "no length, so chord changes after the last measure are dropped\n"
+      "DEMO.EX: to fix it, build the libraries from the all-pattern captures "
+      "with: vort library Intro.EX Normal.EX Vari.EX Fill1.EX Fill2.EX "
+      "Ending.EX (or give their folder with -l DIR)\n");
 }
 
 }  // namespace

@@ -142,16 +142,16 @@ const char kChartJson[] = R"({
 })";
 
 const char kNormalPatterns[] =
-    R"(  Number  Name      Time   Bars  Length  Events per part
-       0  NORMAL-0  4/4       1      99  6 - 4 6
-       1  WALTZ  1  3/4       2      85  2 6 4 -
+    R"(  Number  Name      Time   Bars  Length  Part 1  Part 2  Part 3  Part 4
+       0  NORMAL-0  4/4       1      99       6       -       4       6
+       1  WALTZ  1  3/4       2      85       2       6       4       -
 )";
 
 const char kNormalPatternsJson[] = R"([
   {"number": 0, "name": "NORMAL-0", "timeSignature": [4, 4], "bars": 1,
-   "length": 99, "partEvents": [6, null, 4, 6]},
+   "length": 99, "partEvents": [6, null, 4, 6], "damagedParts": []},
   {"number": 1, "name": "WALTZ  1", "timeSignature": [3, 4], "bars": 2,
-   "length": 85, "partEvents": [2, 6, 4, null]}])";
+   "length": 85, "partEvents": [2, 6, 4, null], "damagedParts": []}])";
 
 TEST_F(VortInfoTest, ChartsTheSongInPlayOrder) {
   PutChartSong("songs/");
@@ -202,6 +202,44 @@ TEST_F(VortInfoTest, ListsThePatternsOfALibraryAndOfItsCapture) {
   EXPECT_EQ(capture, json({{"file", "Normal.EX"},
                            {"kind", "patterns"},
                            {"patterns", json::parse(kNormalPatternsJson)}}));
+}
+
+TEST_F(VortInfoTest, ADamagedPatternIsListedAndItsLibraryStillBuilds) {
+  // Pattern 1's second part starts far past the end of the data.
+  std::string dump = PatternDump(SamplePatterns("Normal"));
+  const size_t offsets = dump.find("WALTZ  1") + 8;
+  dump[offsets + 2] = '\x70';
+  dump[offsets + 3] = '\x00';
+  Put("ref/Normal.EX", PatternCapture(dump));
+  Put("Normal.EX", PatternCapture(dump));
+  ASSERT_EQ(Patbank({"Normal"}, "ref").exitStatus, 0);
+
+  ProgramResult built = Vort({"library", "Normal"});
+  EXPECT_EQ(built.exitStatus, 0) << built.Describe();
+  EXPECT_EQ(built.out,
+            "Normal.EX -> Normal.$LB: 2 patterns, 1 damaged (vort patterns "
+            "shows which)\n");
+  EXPECT_EQ(Read("Normal.$LB"), Read("ref/Normal.$LB"));
+
+  const std::string rows =
+      "Patterns:\n"
+      "  Number  Name      Time   Bars  Length  Part 1  Part 2  Part 3  Part "
+      "4\n"
+      "       0  NORMAL-0  4/4       1      99       6       -       4       "
+      "6\n"
+      "       1  WALTZ  1  3/4       2      85       2       !       4       "
+      "-\n"
+      "  (- an absent part; ! a damaged part, whose events run past the end of "
+      "the file:\n"
+      "   a song that plays its pattern cannot be converted)\n";
+  EXPECT_EQ(Output({"patterns", "Normal"}), "File:       Normal.$LB\n" + rows);
+  EXPECT_EQ(Output({"info", "Normal.EX"}),
+            "File:       Normal.EX\nKind:       all-pattern capture\n" + rows);
+  const std::string document = Output({"patterns", "--json", "Normal"});
+  json damaged = json::parse(document)["patterns"][1];
+  EXPECT_EQ(damaged["partEvents"], json::parse("[2, null, 4, null]"));
+  EXPECT_EQ(damaged["damagedParts"], json::parse("[2]"));
+  ExpectValid({document});
 }
 
 TEST_F(VortInfoTest, EveryDocumentFollowsTheSchema) {

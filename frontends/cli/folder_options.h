@@ -1,0 +1,17 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace vortan {
+
+// Checks of vort's folder options, made when the command line is read: a
+// folder that fails one is a usage error, before anything is written.
+
+// -l DIR: an existing folder.
+CLI::Validator ExistingFolder();
+
+// -o DIR: a folder, or a path where none exists yet (made when needed); not
+// a file.
+CLI::Validator FolderOrNewPath();
+
+}  // namespace vortan
