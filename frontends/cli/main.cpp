@@ -49,10 +49,8 @@ int Run(int argc, char** argv) {
   // a file NAME_command.cpp defining AddNameCommand (declared in
   // commands.h) and one line here.
   const std::vector<vortan::Command> commands = {
-      vortan::AddConvertCommand(app),
-      vortan::AddLibraryCommand(app),
-      vortan::AddInfoCommand(app),
-      vortan::AddPatternsCommand(app),
+      vortan::AddConvertCommand(app), vortan::AddLibraryCommand(app),
+      vortan::AddInfoCommand(app),    vortan::AddPatternsCommand(app),
       vortan::AddSheetCommand(app),
   };
   // Set after the commands: a command added after it would repeat it.

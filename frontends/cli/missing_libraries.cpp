@@ -35,21 +35,19 @@ std::vector<std::string> MissingLibrariesMessage(const std::string& capture,
   for (uint8_t section : missing) {
     const std::string name = SectionName(section);
     if (!libraries.empty()) libraries += ", ";
-    libraries += name + ".$LB (" + Measures(MeasuresPlaying(song, section)) + ")";
+    libraries +=
+        name + ".$LB (" + Measures(MeasuresPlaying(song, section)) + ")";
     captures += " " + name + ".EX";
   }
-  std::string warning = capture +
-                        (converted ? ": warning" : ": not converted (--strict)") +
-                        ": the song plays " +
-                        (one ? "a section whose library is"
-                             : "sections whose libraries are") +
-                        " not in " + (folder.empty() ? "./" : folder) + ": " +
-                        libraries + ". Their accompaniment " +
-                        (converted ? "is" : "would be") +
-                        " silent, and the measure count (" +
-                        std::to_string(MeasureCount(song)) +
-                        ") depends on them: a pattern that cannot be read has "
-                        "no length";
+  std::string warning =
+      capture + (converted ? ": warning" : ": not converted (--strict)") +
+      ": the song plays " +
+      (one ? "a section whose library is" : "sections whose libraries are") +
+      " not in " + (folder.empty() ? "./" : folder) + ": " + libraries +
+      ". Their accompaniment " + (converted ? "is" : "would be") +
+      " silent, and the measure count (" + std::to_string(MeasureCount(song)) +
+      ") depends on them: a pattern that cannot be read has "
+      "no length";
   if (chordsDropped)
     warning += ", so chord changes after the last measure are dropped";
   return {warning, capture + ": to fix it, build " +

@@ -95,12 +95,14 @@ std::vector<Case> Cases() {
 
   Files sample = SampleLibraries();
   sample["SONG.EX"] = SampleSongCapture();
-  cases.push_back({"SampleSong", sample, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {0}});
+  cases.push_back(
+      {"SampleSong", sample, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {0}});
 
   bench::GeneratedSong generated = bench::GenerateSong(bench::ScaledShape(40));
   Files song = generated.libraries;
   song["BIG.EX"] = generated.capture;
-  cases.push_back({"GeneratedSong", song, {}, {{VORTAN_PROGRAM, {"BIG"}}}, {0}});
+  cases.push_back(
+      {"GeneratedSong", song, {}, {{VORTAN_PROGRAM, {"BIG"}}}, {0}});
 
   // The capture in a folder, its extension in lower case, reached through
   // an absolute path with a drive letter and backslashes on Windows.
@@ -123,7 +125,8 @@ std::vector<Case> Cases() {
                    {{VORTAN_PROGRAM, {"SONG"}}},
                    {5}});
 
-  cases.push_back({"MissingCapture", {}, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {2}});
+  cases.push_back(
+      {"MissingCapture", {}, {}, {{VORTAN_PROGRAM, {"SONG"}}}, {2}});
 
   Files patterns = DemoInputs();
   patterns["Normal.EX"].resize(700);
