@@ -8,7 +8,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-web_packages=(cmake ninja-build emscripten python3 nlohmann-json3-dev)
+web_packages=(cmake ninja-build emscripten python3 nlohmann-json3-dev
+              timgm6mb-soundfont)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
 elif [ "${1:-}" = demo ]; then
@@ -25,6 +26,7 @@ else
     lintian desktop-file-utils
     libcli11-dev
     musescore3 libxml2-utils midicsv
+    libfluidsynth-dev libsndfile1-dev
     "${web_packages[@]}" chromium
   )
 fi

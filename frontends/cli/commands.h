@@ -21,6 +21,8 @@ Command AddLibraryCommand(CLI::App& app);
 Command AddInfoCommand(CLI::App& app);
 Command AddPatternsCommand(CLI::App& app);
 Command AddSheetCommand(CLI::App& app);
+Command AddRenderCommand(CLI::App& app);
+Command AddPlayCommand(CLI::App& app);
 
 // -q and -v, for the commands that print a line per file.
 void AddVerbosityFlags(CLI::App& subcommand);

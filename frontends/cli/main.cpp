@@ -30,6 +30,8 @@ const char kFooter[] =
     "  vort library Normal.EX Vari.EX    Normal.$LB and Vari.$LB\n"
     "  vort info DEMO.EX                 tracks, libraries, chord chart\n"
     "  vort patterns Normal.\\$LB --json  the patterns of a library\n"
+    "  vort play DEMO.EX                 listen to the song\n"
+    "  vort render DEMO.EX               DEMO.WAV beside it\n"
     "\n"
     "A song's accompaniment plays patterns from seven libraries named after "
     "the sections: Intro, Normal, Vari, Fill1, Fill2, Ending and User "
@@ -51,7 +53,8 @@ int Run(int argc, char** argv) {
   const std::vector<vortan::Command> commands = {
       vortan::AddConvertCommand(app), vortan::AddLibraryCommand(app),
       vortan::AddInfoCommand(app),    vortan::AddPatternsCommand(app),
-      vortan::AddSheetCommand(app),
+      vortan::AddSheetCommand(app),   vortan::AddRenderCommand(app),
+      vortan::AddPlayCommand(app),
   };
   // Set after the commands: a command added after it would repeat it.
   app.footer(kFooter);

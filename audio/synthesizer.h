@@ -1,0 +1,60 @@
+#pragma once
+
+#include <fluidsynth.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "audio/play_settings.h"
+
+namespace vortan::audio {
+
+// A SoundFont synthesiser with a MIDI file player on it, set up for a
+// PlaySettings: the sound font loaded, the tempo factor set, and the
+// player's note events moved by the transposition or dropped for a muted
+// channel on their way to the synthesiser. The player follows the samples
+// the synthesiser renders, so a render takes as long as the computing does
+// and always gives the same samples. Throws AudioError when the sound font
+// does not load or the MIDI file is refused.
+class Synthesizer {
+ public:
+  // audioGroups: 1 mixes every channel into one stereo output; 16 gives
+  // each MIDI channel its own (dry) stereo output.
+  Synthesizer(std::string_view smf, const PlaySettings& settings,
+              int audioGroups);
+
+  fluid_settings_t* settings() { return settings_.get(); }
+  fluid_synth_t* synth() { return synth_.get(); }
+  fluid_player_t* player() { return player_.get(); }
+
+  void Start();
+  // The player has sent its last event (it plays on, silently, for a
+  // grace time of its own, which a render does not want).
+  bool Ended();
+  // No voice sounds any more.
+  bool Silent() { return fluid_synth_get_active_voice_count(synth()) == 0; }
+
+ private:
+  template <auto Delete>
+  struct Deleter {
+    template <class T>
+    void operator()(T* object) const {
+      Delete(object);
+    }
+  };
+
+  static int HandleEvent(void* data, fluid_midi_event_t* event);
+
+  PlaySettings play_;
+  // Declared in the order they are made, so they go in the reverse one.
+  std::unique_ptr<fluid_settings_t, Deleter<delete_fluid_settings>> settings_;
+  std::unique_ptr<fluid_synth_t, Deleter<delete_fluid_synth>> synth_;
+  std::unique_ptr<fluid_player_t, Deleter<delete_fluid_player>> player_;
+};
+
+// The last error fluidsynth reported, as " (message)", and forgets it; ""
+// when there was none.
+std::string TakeSynthesizerError();
+
+}  // namespace vortan::audio

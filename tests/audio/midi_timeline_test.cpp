@@ -1,0 +1,58 @@
+// The timeline of a MIDI file: seconds through tempo changes, the channels
+// that sound, and files that are not MIDI files refused.
+
+#include "audio/midi_timeline.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/audio_error.h"
+#include "tests/audio/audio_checks.h"
+
+namespace vortan::test {
+namespace {
+
+using audio::ReadMidiTimeline;
+
+std::string Header(int division = 96) {
+  return std::string("MThd\0\0\0\x06\0\0\0\x01", 12) +
+         static_cast<char>(division >> 8) + static_cast<char>(division & 0xFF);
+}
+
+std::string Track(const std::string& events) {
+  std::string size(4, '\0');
+  for (int i = 0; i < 4; ++i)
+    size[i] = static_cast<char>(events.size() >> (8 * (3 - i)));
+  return "MTrk" + size + events;
+}
+
+TEST(MidiTimeline, FollowsTempoChangesAndSeesTheChannelsWithNotes) {
+  // 96 ticks at 120 bpm, a change to 60 bpm, 96 ticks, a note on channel 3
+  // in running status, and the end 96 ticks on.
+  std::string events = std::string("\x60\xFF\x51\x03\x0F\x42\x40", 7) +
+                       std::string("\x60\x92\x40\x64\x00\x40\x00", 7) +
+                       std::string("\x60\xFF\x2F\x00", 4);
+  audio::MidiTimeline timeline = ReadMidiTimeline(Header() + Track(events));
+
+  EXPECT_EQ(timeline.endTick, 288);
+  EXPECT_DOUBLE_EQ(timeline.SecondsAt(96), 0.5);
+  EXPECT_DOUBLE_EQ(timeline.SecondsAt(192), 1.5);
+  EXPECT_DOUBLE_EQ(timeline.LengthSeconds(), 2.5);
+  EXPECT_TRUE(timeline.channelHasNotes[2]);
+  EXPECT_FALSE(timeline.channelHasNotes[0]);
+}
+
+TEST(MidiTimeline, RefusesWhatIsNoMidiFile) {
+  const std::string good = ChordMidi({{0, 0, 60}}, 96);
+  for (const std::string& bytes :
+       {std::string("RIFF"), good.substr(0, good.size() - 3),
+        Header(0x8000 | 25) + Track(""), Header(0) + Track(""),
+        Header() + Track(std::string("\x00\x40\x64", 3)),
+        Header() + Track(std::string("\x00\xFF\x01\x7F", 4)),
+        Header() + Track(std::string("\xFF\xFF\xFF\xFF\x7F", 5))}) {
+    EXPECT_THROW(ReadMidiTimeline(bytes), audio::AudioError)
+        << testing::PrintToString(bytes);
+  }
+}
+
+}  // namespace
+}  // namespace vortan::test
