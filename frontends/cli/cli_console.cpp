@@ -16,9 +16,18 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 void CliConsole::Put(std::FILE* file, std::string_view text) {
+  if (keeping_) {
+    kept_.push_back({file == err_, std::string(text)});
+    return;
+  }
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
             std::fflush(file) == 0;
   if (!ok && file == out_) outputOk_ = false;
+}
+
+void CliConsole::ReplayOn(CliConsole& console) const {
+  for (const Kept& kept : kept_)
+    console.Put(kept.toError ? console.err_ : console.out_, kept.text);
 }
 
 void CliConsole::Write(std::string_view text) {

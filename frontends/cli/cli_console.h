@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/progress_console.h"
 
@@ -17,6 +19,14 @@ class CliConsole : public ProgressConsole {
  public:
   CliConsole(Verbosity verbosity, std::FILE* out, std::FILE* err)
       : verbosity_(verbosity), out_(out), err_(err) {}
+  // A console that keeps what it would print on standard output and
+  // standard error, for ReplayOn.
+  explicit CliConsole(Verbosity verbosity)
+      : verbosity_(verbosity), out_(stdout), err_(stderr), keeping_(true) {}
+
+  // Prints on console what this console kept, in the order it came.
+  void ReplayOn(CliConsole& console) const;
+  Verbosity verbosity() const { return verbosity_; }
 
   // The conversion's progress text (shown with -v only).
   void Write(std::string_view text) override;
@@ -43,6 +53,12 @@ class CliConsole : public ProgressConsole {
   std::FILE* out_;
   std::FILE* err_;
   bool outputOk_ = true;
+  struct Kept {
+    bool toError;
+    std::string text;
+  };
+  bool keeping_ = false;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace vortan

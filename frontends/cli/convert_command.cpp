@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include "accomp/pattern_library.h"
 #include "capture/capture_header.h"
 #include "convert/convert_capture.h"
+#include "frontends/cli/batch_jobs.h"
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
@@ -23,6 +25,7 @@ struct ConvertOptions {
   std::string outputDirectory;     // "" = beside each capture
   std::string libraryDirectory;    // "" = search beside the capture
   bool strict = false;             // fail a song that plays a missing library
+  int jobs = 0;                    // files converted side by side; 0 = cores
 };
 
 std::string Summary(const std::string& capture, const std::string& result,
@@ -134,9 +137,14 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
 
 int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& fs) {
-  bool allDone = true;
-  for (const std::string& file : options.files)
-    allDone = ConvertOne(file, options, console, fs) && allDone;
+  int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
+  std::vector<bool> done =
+      DoInOrder(options.files.size(), jobs, console,
+                [&](size_t i, CliConsole& fileConsole) {
+                  return ConvertOne(options.files[i], options, fileConsole, fs);
+                });
+  bool allDone = done.size() == options.files.size() &&
+                 std::find(done.begin(), done.end(), false) == done.end();
   return allDone ? 0 : 1;
 }
 
@@ -168,6 +176,12 @@ Command AddConvertCommand(CLI::App& app) {
   command->add_flag("--strict", options->strict,
                     "Do not convert a song that plays a section whose "
                     "library is missing (it fails, earlier results stay)");
+  command
+      ->add_option("-j,--jobs", options->jobs,
+                   "Convert up to N files side by side (default: one per "
+                   "processor); the output is the same as one after another")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
   AddVerbosityFlags(*command);
   command->footer(
       "Libraries are looked for in -l DIR, else in the capture's folder when "

@@ -1,0 +1,117 @@
+// vort convert -j: files converted side by side print, write and return
+// what one after another would, and an interrupt still leaves only whole
+// pairs of results.
+
+#include <csignal>
+#include <cstring>
+
+#include "tests/cli/vort_fixture.h"
+#include "tests/support/capture_builder.h"
+#include "tests/support/hex_text.h"
+#include "tests/support/sample_song.h"
+
+namespace vortan::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class VortJobsTest : public VortTest {
+ protected:
+  // Songs that convert, one cut short, a pattern capture and a missing
+  // name, in folder.
+  Names PutMixedFiles(const std::string& folder) {
+    for (const auto& [library, bytes] : SampleLibraries())
+      Put(folder + library, bytes);
+    Names files;
+    for (char name = 'a'; name <= 'h'; ++name) {
+      files.push_back(std::string(1, name));
+      Put(folder + files.back() + ".EX", SampleSongCapture());
+    }
+    std::string cut = SampleSongCapture();
+    Put(folder + "cut.EX", cut.substr(0, cut.size() - 600));
+    Put(folder + "pats.EX",
+        PatternCapture(PatternDump(SamplePatterns("Normal"))));
+    files.insert(files.begin() + 2, "cut");
+    files.insert(files.begin() + 5, "gone");
+    files.insert(files.begin() + 6, "pats.EX");
+    return files;
+  }
+};
+
+TEST_F(VortJobsTest, SideBySideGivesWhatOneAfterAnotherGives) {
+  struct Case {
+    const char* flag;  // null: none
+    const char* alone;
+    const char* sideBySide;
+  } cases[] = {{nullptr, "one/", "many/"},
+               {"--quiet", "one-quiet/", "many-quiet/"},
+               {"--verbose", "one-verbose/", "many-verbose/"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alone);
+    Names files = PutMixedFiles(c.alone);
+    PutMixedFiles(c.sideBySide);
+    auto convert = [&](const char* folder, const char* jobs) {
+      Names args = {"convert", "-j", jobs};
+      if (c.flag != nullptr) args.emplace_back(c.flag);
+      args.insert(args.end(), files.begin(), files.end());
+      return Vort(args, folder);
+    };
+
+    ProgramResult alone = convert(c.alone, "1");
+    ProgramResult sideBySide = convert(c.sideBySide, "4");
+
+    EXPECT_EQ(alone.exitStatus, 1) << alone.Describe();
+    EXPECT_EQ(sideBySide.exitStatus, alone.exitStatus);
+    EXPECT_EQ(sideBySide.out, alone.out);
+    EXPECT_EQ(sideBySide.err, alone.err);
+    Names results = FilesIn(c.sideBySide);
+    EXPECT_EQ(results, FilesIn(c.alone));
+    for (const std::string& name : results)
+      EXPECT_EQ(Read(c.sideBySide + name), Read(c.alone + name)) << name;
+  }
+}
+
+// A song of many short recorded tracks: its progress fills more than a
+// page.
+std::string LongSong() {
+  SongCapture song;
+  for (int track = 0; track < 150; ++track)
+    song.image += HexBytes("F0 00 C1 3C 64 A0 30 C1 3E 50 F2");
+  return song.Bytes();
+}
+
+std::string SongName(int i) {
+  std::string name = "s";
+  name += std::to_string(i);
+  return name;
+}
+
+// The batch is interrupted while its progress output is held: no file is
+// started after that, the program ends by the signal, and every song has
+// both its results or neither, and no temporary is left.
+TEST_F(VortJobsTest, AnInterruptStopsTheBatchWithWholeResults) {
+  constexpr int kSongs = 200;
+  Names args = {"convert", "-v", "-j", "4"};
+  for (int i = 0; i < kSongs; ++i) {
+    args.push_back(SongName(i));
+    Put(args.back() + ".EX", LongSong());
+  }
+  RunOptions options;
+  options.workingDirectory = dir_.path();
+  options.signalWhenOutputFull = SIGINT;
+
+  ProgramResult run = RunProgram(VORT_PROGRAM, args, options);
+
+  EXPECT_EQ(run.signal, SIGINT) << run.Describe();
+  int converted = 0;
+  for (int i = 0; i < kSongs; ++i) {
+    std::string base = SongName(i);
+    EXPECT_EQ(Exists(base + ".MID"), Exists(base + ".SLG")) << base;
+    converted += Exists(base + ".MID") ? 1 : 0;
+  }
+  EXPECT_LT(converted, kSongs);
+  EXPECT_EQ(FilesIn("").size(), static_cast<size_t>(kSongs + 2 * converted));
+}
+
+}  // namespace
+}  // namespace vortan::test
