@@ -4,7 +4,7 @@
 
 namespace vortan {
 
-void RecordedTrackCounter::AppendTrack(const Track& track, int, std::string&) {
+void RecordedTrackCounter::AppendTrack(const Track& track, int, ByteSink&) {
   RecordedTrackInfo info;
   bool programSeen = false;
   int64_t time = 0;

@@ -17,8 +17,8 @@ class RecordedTrackCounter : public TrackWriter {
       : tracks_(tracks) {}
 
   std::string extension() const override { return ".info"; }
-  void AppendHeader(uint16_t, std::string&) override {}
-  void AppendTrack(const Track& track, int position, std::string&) override;
+  void AppendHeader(uint16_t, ByteSink&) override {}
+  void AppendTrack(const Track& track, int position, ByteSink&) override;
 
  private:
   std::vector<RecordedTrackInfo>& tracks_;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "output/append_buffer.h"
+#include "output/memory_sink.h"
 
 namespace vortan {
 namespace {
@@ -51,7 +51,7 @@ char* PutVarLen(char* at, uint32_t value) {
 // absolute; each written event carries the distance from the one before.
 class ChunkEncoder {
  public:
-  ChunkEncoder(std::string& out, int32_t startTime)
+  ChunkEncoder(ByteSink& out, int32_t startTime)
       : out_(out), start_(out_.size()), written_(-int64_t{startTime}) {
     char* at = out_.Room(kChunkHeadSize);
     std::memcpy(at, "MTrk\0\0\0\0", kChunkHeadSize);
@@ -118,9 +118,10 @@ class ChunkEncoder {
     std::memcpy(at, kEndOfTrack, sizeof kEndOfTrack);
     out_.Advance(at + sizeof kEndOfTrack);
     auto length = static_cast<uint32_t>(out_.size() - start_ - kChunkHeadSize);
-    char* lengthField = out_.at(start_ + 4);
+    char lengthField[4];
     for (int i = 0; i < 4; ++i)
       lengthField[i] = static_cast<char>(length >> (24 - 8 * i));
+    out_.Patch(start_ + 4, std::string_view(lengthField, 4));
   }
 
  private:
@@ -147,8 +148,8 @@ class ChunkEncoder {
     return at;
   }
 
-  AppendBuffer out_;
-  size_t start_;
+  ByteSink& out_;
+  int64_t start_;
   int64_t written_;  // time of the last written event
   uint8_t channel_ = 0;
   int lastStatus_ = kNoStatus;
@@ -219,13 +220,26 @@ void EncodeElement(const TrackEvent& e, int64_t time, ChunkEncoder& chunk) {
 
 }  // namespace
 
+void AppendMidiHeader(uint16_t trackCount, ByteSink& out) {
+  std::string header("MThd\0\0\0\6\0\1", 10);
+  PutBigEndian(header, trackCount, 2);
+  PutBigEndian(header, 96, 2);
+  out.Put(header);
+}
+
 void AppendMidiHeader(uint16_t trackCount, std::string& out) {
-  out.append("MThd\0\0\0\6\0\1", 10);
-  PutBigEndian(out, trackCount, 2);
-  PutBigEndian(out, 96, 2);
+  MemorySink header;
+  AppendMidiHeader(trackCount, header);
+  out += header.view();
 }
 
 void AppendMidiChunk(const Track& track, int32_t startTime, std::string& out) {
+  MemorySink chunk;
+  AppendMidiChunk(track, startTime, chunk);
+  out += chunk.view();
+}
+
+void AppendMidiChunk(const Track& track, int32_t startTime, ByteSink& out) {
   ChunkEncoder chunk(out, startTime);
   int64_t time = 0;
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {

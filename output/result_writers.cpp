@@ -11,10 +11,10 @@ class MidiTrackWriter : public TrackWriter {
   explicit MidiTrackWriter(int32_t startTime) : startTime_(startTime) {}
 
   std::string extension() const override { return ".MID"; }
-  void AppendHeader(uint16_t trackCount, std::string& out) override {
+  void AppendHeader(uint16_t trackCount, ByteSink& out) override {
     AppendMidiHeader(trackCount, out);
   }
-  void AppendTrack(const Track& track, int, std::string& out) override {
+  void AppendTrack(const Track& track, int, ByteSink& out) override {
     AppendMidiChunk(track, startTime_, out);
   }
 
@@ -29,11 +29,8 @@ class SlgTrackWriter : public TrackWriter {
   explicit SlgTrackWriter(int32_t startTime) : startTime_(startTime) {}
 
   std::string extension() const override { return ".SLG"; }
-  void AppendHeader(uint16_t, std::string& out) override {
-    AppendSlgHeader(out);
-  }
-  void AppendTrack(const Track& track, int position,
-                   std::string& out) override {
+  void AppendHeader(uint16_t, ByteSink& out) override { AppendSlgHeader(out); }
+  void AppendTrack(const Track& track, int position, ByteSink& out) override {
     AppendTrackText(track, startTime_, out,
                     position == 0 ? kNoLineLimit : kMaxCopiedLine);
   }

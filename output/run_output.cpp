@@ -5,14 +5,9 @@
 namespace vortan {
 namespace {
 
-// Room reserved at once for the encoded tracks of one result: memory is
-// taken only where bytes are written, and a growing track never has its
-// bytes moved to a larger buffer (nor the pages of both touched).
-constexpr size_t kTrackRoom = size_t{8} << 20;
-
-void ReserveTrackRoom(std::string& out) {
-  if (out.capacity() < kTrackRoom) out.reserve(kTrackRoom);
-}
+// The first block for the tracks that wait for the conductor track: large
+// enough that the recorded tracks of a song never move to a larger one.
+constexpr size_t kWaitingRoom = size_t{8} << 20;
 
 }  // namespace
 
@@ -20,7 +15,8 @@ RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
                      std::vector<std::unique_ptr<TrackWriter>> writers)
     : fs_(fs), outputBase_(std::move(outputBase)) {
   for (std::unique_ptr<TrackWriter>& writer : writers)
-    results_.push_back(Result{std::move(writer), {}, std::nullopt});
+    results_.push_back(Result{std::move(writer), MemorySink(kWaitingRoom),
+                              std::nullopt, nullptr});
 }
 
 void RunOutput::AddTrack(const Track& track) { Add(track, ++tracksAdded_); }
@@ -30,11 +26,9 @@ void RunOutput::StartResults(uint16_t trackCount) {
   trackCount_ = trackCount;
   for (Result& result : results_)
     result.file.emplace(fs_, outputBase_ + result.writer->extension());
-  ReserveTrackRoom(piece_);
   for (Result& result : results_) {
-    piece_.clear();
-    result.writer->AppendHeader(trackCount, piece_);
-    result.file->file().Write(piece_);
+    result.sink = std::make_unique<FileSink>(result.file->file());
+    result.writer->AppendHeader(trackCount, *result.sink);
   }
 }
 
@@ -44,11 +38,8 @@ void RunOutput::AddConductorTrack(const Track& track) {
   conductorWritten_ = true;
   Add(track, 0);
   for (Result& result : results_) {
-    result.file->file().Write(result.waiting);
-    // The buffer with the most memory in use takes the pieces to come.
-    if (result.waiting.size() > piece_.size()) piece_.swap(result.waiting);
-    std::string().swap(result.waiting);
-    result.file->StartWriteback();
+    result.sink->Put(result.waiting.view());
+    result.waiting.Release();
   }
 }
 
@@ -56,23 +47,20 @@ void RunOutput::Commit() {
   if (!conductorWritten_ || tracksAdded_ + 1 != trackCount_)
     throw std::logic_error("the results do not hold the tracks announced");
   std::vector<StagedFile*> files;
-  for (Result& result : results_) files.push_back(&*result.file);
+  for (Result& result : results_) {
+    result.sink->Flush();
+    files.push_back(&*result.file);
+  }
   CommitAll(files);
 }
 
 void RunOutput::Add(const Track& track, int position) {
   for (Result& result : results_) {
-    if (!conductorWritten_) {
-      ReserveTrackRoom(result.waiting);
+    if (conductorWritten_ || position == 0) {
+      result.writer->AppendTrack(track, position, *result.sink);
+    } else {
       result.writer->AppendTrack(track, position, result.waiting);
-      continue;
     }
-    piece_.clear();
-    result.writer->AppendTrack(track, position, piece_);
-    result.file->file().Write(piece_);
-    // The disk writes the track while the next one is made (the conductor
-    // track is sent on with the waiting tracks behind it).
-    if (position != 0) result.file->StartWriteback();
   }
 }
 

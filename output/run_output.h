@@ -8,6 +8,8 @@
 
 #include "io/file_system.h"
 #include "io/staged_file.h"
+#include "output/file_sink.h"
+#include "output/memory_sink.h"
 #include "output/track_writer.h"
 #include "track/track.h"
 
@@ -41,8 +43,9 @@ class RunOutput {
  private:
   struct Result {
     std::unique_ptr<TrackWriter> writer;
-    std::string waiting;  // tracks encoded ahead of the conductor track
+    MemorySink waiting;  // tracks encoded ahead of the conductor track
     std::optional<StagedFile> file;
+    std::unique_ptr<FileSink> sink;  // into the file, once it is created
   };
 
   void Add(const Track& track, int position);
@@ -50,7 +53,6 @@ class RunOutput {
   FileSystem& fs_;
   std::string outputBase_;
   std::vector<Result> results_;
-  std::string piece_;  // one track of one result on its way to the file
   int trackCount_ = -1;
   int tracksAdded_ = 0;  // after the conductor track
   bool conductorWritten_ = false;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "io/text_lines.h"
-#include "output/append_buffer.h"
+#include "output/memory_sink.h"
 #include "track/chord_mapping.h"
 
 namespace vortan {
@@ -157,8 +157,7 @@ char* FormatLine(const TrackEvent& e, int32_t t, char* at) {
 
 // The text line from line to end (its line end included) as a line buffer
 // of maxLength characters passes it on, in its place in the block.
-char* CutTextLine(AppendBuffer& block, char* line, char* end,
-                  size_t maxLength) {
+char* CutTextLine(ByteSink& block, char* line, char* end, size_t maxLength) {
   std::string cut;
   AppendLinesCut(std::string_view(line, static_cast<size_t>(end - line)),
                  maxLength, cut);
@@ -168,18 +167,30 @@ char* CutTextLine(AppendBuffer& block, char* line, char* end,
 
 }  // namespace
 
-void AppendSlgHeader(std::string& out) {
-  out +=
+void AppendSlgHeader(ByteSink& out) {
+  out.Put(
       "%MIDIFILE ABSOLUTE FORM\r\n"
       "@MThd\r\n"
       "@FORMAT 1\r\n"
       "@TIMEBASE 96\r\n"
-      "@END\r\n";
+      "@END\r\n");
+}
+
+void AppendSlgHeader(std::string& out) {
+  MemorySink header;
+  AppendSlgHeader(header);
+  out += header.view();
 }
 
 void AppendTrackText(const Track& track, int32_t startTime, std::string& out,
                      size_t maxLineLength) {
-  AppendBuffer block(out);
+  MemorySink block;
+  AppendTrackText(track, startTime, block, maxLineLength);
+  out += block.view();
+}
+
+void AppendTrackText(const Track& track, int32_t startTime, ByteSink& block,
+                     size_t maxLineLength) {
   // 32-bit time arithmetic, wrapping as the list's deltas add up.
   auto t = static_cast<uint32_t>(startTime);
   for (const TrackEvent* e = track.head(); e != track.end(); e = e->next) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "output/byte_sink.h"
 #include "track/track.h"
 
 namespace vortan {
@@ -18,11 +19,10 @@ class TrackWriter {
   // The result's extension, e.g. ".MID".
   virtual std::string extension() const = 0;
   // Appends the start of a result that holds trackCount tracks.
-  virtual void AppendHeader(uint16_t trackCount, std::string& out) = 0;
+  virtual void AppendHeader(uint16_t trackCount, ByteSink& out) = 0;
   // Appends the piece of one finished track. position is the
   // track's place in the result: 0 for the first track, the conductor.
-  virtual void AppendTrack(const Track& track, int position,
-                           std::string& out) = 0;
+  virtual void AppendTrack(const Track& track, int position, ByteSink& out) = 0;
 };
 
 }  // namespace vortan

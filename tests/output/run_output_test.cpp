@@ -45,14 +45,13 @@ class ListingWriter : public TrackWriter {
       : failAtPosition_(failAtPosition) {}
 
   std::string extension() const override { return ".TXT"; }
-  void AppendHeader(uint16_t trackCount, std::string& out) override {
-    out += "tracks " + std::to_string(trackCount) + "\n";
+  void AppendHeader(uint16_t trackCount, ByteSink& out) override {
+    out.Put("tracks " + std::to_string(trackCount) + "\n");
   }
-  void AppendTrack(const Track& track, int position,
-                   std::string& out) override {
+  void AppendTrack(const Track& track, int position, ByteSink& out) override {
     if (position == failAtPosition_)
       throw VortanError(kGeneralFailure, "the stage failed");
-    out += "position " + std::to_string(position) + "\n";
+    out.Put("position " + std::to_string(position) + "\n");
     AppendTrackText(track, 0, out);
   }
 

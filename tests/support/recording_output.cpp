@@ -17,8 +17,8 @@ class RecordingWriter : public TrackWriter {
       : text_(std::move(text)), midi_(std::move(midi)) {}
 
   std::string extension() const override { return ".REC"; }
-  void AppendHeader(uint16_t, std::string&) override {}
-  void AppendTrack(const Track& track, int, std::string&) override {
+  void AppendHeader(uint16_t, ByteSink&) override {}
+  void AppendTrack(const Track& track, int, ByteSink&) override {
     AppendTrackText(track, 0, *text_);
     AppendMidiChunk(track, 0, *midi_);
   }
