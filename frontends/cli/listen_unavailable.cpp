@@ -1,5 +1,6 @@
-// The Windows build has no synthesiser library: vort render and vort play
-// say so and where to listen instead.
+// A vort built without the synthesiser library (the Windows build, or one
+// without libfluidsynth and libsndfile): vort render and vort play say so
+// and where to listen instead.
 
 #include <memory>
 #include <string>
@@ -9,19 +10,29 @@
 namespace vortan {
 namespace {
 
+#ifdef _WIN32
+constexpr char kWhy[] =
+    "not in the Windows build of vort, which has no synthesiser";
+constexpr char kElse[] = "Or use it on Linux.";
+#else
+constexpr char kWhy[] =
+    "not in this build of vort, made without libfluidsynth and libsndfile";
+constexpr char kElse[] =
+    "Or install them (on Debian: apt install libfluidsynth-dev "
+    "libsndfile1-dev) and build vort again.";
+#endif
+
 Command Unavailable(CLI::App& app, const std::string& name,
                     const std::string& what) {
-  CLI::App* command = app.add_subcommand(
-      name, what + " (not in the Windows build: use the page)");
+  CLI::App* command =
+      app.add_subcommand(name, what + " (not in this build: use the page)");
   command->allow_extras();
   return {command, [name](CliConsole& console) {
-            console.Error(
-                "vort " + name +
-                ": not in the Windows build of vort, which has no "
-                "synthesiser. Open the converter page in a browser: its "
-                "Play button plays songs and \"Download WAV\" renders them "
-                "(README.md, Listening). Or use vort " +
-                name + " on Linux.");
+            console.Error("vort " + name + ": " + kWhy +
+                          ". Open the converter page in a browser: its Play "
+                          "button plays songs and \"Download WAV\" renders "
+                          "them (README.md, Listening). " +
+                          kElse);
             return 1;
           }};
 }
