@@ -7,15 +7,20 @@
 
 #include "fuzz_conversion.h"
 #include "io/vortan_error.h"
+#include "library_builder/pattern_bank.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/sample_song.h"
-#include "tools/patbank/pattern_bank.h"
+#include "tools/patbank/patbank_program.h"
 
 namespace {
 
 using vortan::test::InMemoryFileSystem;
 
 const std::string kPatternBase = "work/pats";
+constexpr int kBuilt =
+    vortan::ExitStatusFor(vortan::LibraryBuildResult::kBuilt);
+constexpr int kNotAllPatternCapture =
+    vortan::ExitStatusFor(vortan::LibraryBuildResult::kNotAllPatternCapture);
 
 uint32_t Little(const std::string& bytes, size_t at, int size) {
   uint32_t value = 0;
@@ -66,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string capture(reinterpret_cast<const char*>(data), size);
   fs.Put(kPatternBase + ".EX", capture);
   vortan::test::RecordingConsole console;
-  int status = vortan::PatternBank(fs, console, kPatternBase);
+  int status = vortan::RunPatbank(fs, console, kPatternBase);
 
   std::vector<std::string> problems;
   if (fs.Contents(kPatternBase + ".EX") != capture)
     problems.push_back("the capture was changed");
   std::optional<std::string> library = fs.Contents(kPatternBase + ".$LB");
   switch (status) {
-    case vortan::kBuilt:
+    case kBuilt:
       if (!library) {
         problems.push_back("no library");
       } else {
@@ -83,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!console.progress.empty())
         problems.push_back("output \"" + console.progress + "\"");
       break;
-    case vortan::kNotAllPatternCapture:
+    case kNotAllPatternCapture:
       if (library)
         problems.push_back("a library without an all-pattern capture");
       if (console.progress != "Not All Pattern File!\n")
@@ -99,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       problems.push_back("warning is not one line");
   vortan::fuzz::AbortOnProblems(problems);
 
-  if (status == vortan::kBuilt && size <= 64 * 1024)
-    ConvertSampleSongWith(*library);
+  if (status == kBuilt && size <= 64 * 1024) ConvertSampleSongWith(*library);
   return 0;
 }

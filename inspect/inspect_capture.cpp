@@ -12,8 +12,8 @@
 #include "io/memory_file_system.h"
 #include "io/path.h"
 #include "io/vortan_error.h"
+#include "library_builder/build_pattern_library.h"
 #include "output/run_output.h"
-#include "tools/patbank/build_pattern_library.h"
 
 namespace vortan {
 namespace {

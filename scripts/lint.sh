@@ -26,8 +26,9 @@ while IFS= read -r file; do
   grep -qF "\"file\": \"$root/$file\"" "$build/compile_commands.json" &&
     sources+=("$file")
 done < <(git ls-files 'io/*.cpp' 'capture/*.cpp' 'track/*.cpp' 'output/*.cpp' \
-           'accomp/*.cpp' 'convert/*.cpp' 'tools/*.cpp' 'frontends/*.cpp' \
-           'inspect/*.cpp' 'sheet/*.cpp' 'audio/*.cpp')
+           'accomp/*.cpp' 'convert/*.cpp' 'library_builder/*.cpp' \
+           'inspect/*.cpp' 'sheet/*.cpp' 'audio/*.cpp' 'tools/*.cpp' \
+           'frontends/*.cpp')
 echo "lint: clang-tidy on ${#sources[@]} files"
 printf '%s\0' "${sources[@]}" |
   xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet 2>/dev/null ||

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-native="${1:-$root/build}"
+native="$(realpath -m "${1:-$root/build}")"
 
 # Warnings are errors here, as in the native builds of the tests.
 VORTAN_WERROR=ON bash "$root/scripts/web.sh" --no-serve

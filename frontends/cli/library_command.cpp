@@ -13,7 +13,7 @@
 #include "io/path.h"
 #include "io/staged_file.h"
 #include "io/vortan_error.h"
-#include "tools/patbank/build_pattern_library.h"
+#include "library_builder/build_pattern_library.h"
 
 namespace vortan {
 namespace {

@@ -9,7 +9,7 @@
 #include "inspect/song_summary.h"
 #include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
-#include "tools/patbank/pattern_bank.h"
+#include "library_builder/pattern_bank.h"
 
 namespace vortan::web {
 namespace {
@@ -76,7 +76,7 @@ RunReport BuildLibrary(const std::string& baseName,
   report.captureKind = KindOfRunCapture(baseName);
   WebConsole console(report, onProgress);
   report.status = RunReportingFailures("patbank", console, [&] {
-    return PatternBank(RealFileSystem(), console, baseName);
+    return ExitStatusFor(PatternBank(RealFileSystem(), console, baseName));
   });
   TakeErrorLine(report);
   if (report.status == 0)

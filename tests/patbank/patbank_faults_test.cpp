@@ -6,13 +6,14 @@
 #include <filesystem>
 
 #include "io/vortan_error.h"
+#include "library_builder/pattern_bank.h"
 #include "library_fixture.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/fault_injecting_file_system.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/pattern_capture.h"
 #include "tests/support/temp_dir.h"
-#include "tools/patbank/pattern_bank.h"
+#include "tools/patbank/patbank_program.h"
 
 namespace vortan::test {
 namespace {
@@ -47,7 +48,7 @@ TEST(PatbankFaults, EveryFailedOperationIsReportedWithItsNumber) {
 
   FaultInjectingFileSystem fs;
   RecordingConsole clean;
-  ASSERT_EQ(PatternBank(fs, clean, base), 0);
+  ASSERT_EQ(RunPatbank(fs, clean, base), 0);
   const std::string cleanLibrary = ReadFile(base + ".$LB");
   const std::vector<FileOperationRecord> operations = fs.operations();
   ASSERT_FALSE(operations.empty());
@@ -60,7 +61,7 @@ TEST(PatbankFaults, EveryFailedOperationIsReportedWithItsNumber) {
     fs.FailAt(op.operation, op.occurrence, NumberFor(op.operation));
     RecordingConsole console;
 
-    int status = PatternBank(fs, console, base);
+    int status = RunPatbank(fs, console, base);
 
     if (status == 0) {
       // Only the probe that looks up the capture's name may fail unharmed.
@@ -69,7 +70,7 @@ TEST(PatbankFaults, EveryFailedOperationIsReportedWithItsNumber) {
       EXPECT_EQ(ReadFile(base + ".$LB"), cleanLibrary);
       EXPECT_EQ(console.progress, "");
       EXPECT_TRUE(console.warnings.empty());
-    } else if (status == kCaptureNotFound) {
+    } else if (status == ExitStatusFor(LibraryBuildResult::kCaptureNotFound)) {
       EXPECT_EQ(console.progress, "SYSCAP File Not Found!\n");
       EXPECT_FALSE(FileExists(base + ".$LB"));
     } else {

@@ -13,7 +13,7 @@
 #include "tests/support/sample_song.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/temp_dir.h"
-#include "tools/patbank/pattern_bank.h"
+#include "tools/patbank/patbank_program.h"
 
 namespace vortan::test {
 namespace {
@@ -25,7 +25,7 @@ struct BankRun {
 
 BankRun RunPatternBank(FileSystem& fs) {
   BankRun run;
-  run.status = PatternBank(fs, run.console, "pats");
+  run.status = RunPatbank(fs, run.console, "pats");
   return run;
 }
 

@@ -9,17 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "frontends/common/exit_status.h"
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
 #include "io/file_system.h"
-#include "tools/patbank/pattern_bank.h"
+#include "tools/patbank/patbank_program.h"
 
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
   vortan::StdioConsole console(stdout, stderr);
-  return vortan::RunReportingFailures("patbank", console, [&] {
-    std::string baseName = argc > 1 ? argv[1] : "";
-    return vortan::PatternBank(vortan::RealFileSystem(), console, baseName);
-  });
+  std::string baseName = argc > 1 ? argv[1] : "";
+  return vortan::RunPatbank(vortan::RealFileSystem(), console, baseName);
 }

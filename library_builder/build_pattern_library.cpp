@@ -1,10 +1,10 @@
-#include "tools/patbank/build_pattern_library.h"
+#include "library_builder/build_pattern_library.h"
 
 #include "capture/capture_header.h"
 #include "capture/data_blocks.h"
 #include "io/staged_file.h"
-#include "tools/patbank/pattern_dump_copier.h"
-#include "tools/patbank/pattern_index.h"
+#include "library_builder/pattern_dump_copier.h"
+#include "library_builder/pattern_index.h"
 
 namespace vortan {
 

@@ -4,7 +4,7 @@
 
 #include "io/binary_file.h"
 #include "io/progress_console.h"
-#include "tools/patbank/pattern_index.h"
+#include "library_builder/pattern_index.h"
 
 namespace vortan {
 

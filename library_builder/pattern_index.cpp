@@ -1,4 +1,4 @@
-#include "tools/patbank/pattern_index.h"
+#include "library_builder/pattern_index.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tools/patbank/pattern_dump_copier.h"
+#include "library_builder/pattern_dump_copier.h"
 
 #include <limits>
 #include <string>
