@@ -52,6 +52,14 @@ foreach(folder ${VORTAN_FOLDERS})
         continue()
       endif()
       string(REPLACE ";" ", " allowed "${VORTAN_ALLOWED_${id}}")
+      # A folder that this build leaves out (audio without its libraries,
+      # or a folder only one platform builds): the builds that have it check
+      # its users.
+      string(REGEX REPLACE "/.*" "" top "${target}")
+      if(target_owner STREQUAL "" AND EXISTS ${SOURCE_DIR}/${top}/CMakeLists.txt
+         AND NOT top IN_LIST VORTAN_FOLDERS)
+        continue()
+      endif()
       if(target_owner STREQUAL "")
         list(APPEND faults "${file}: includes ${included}, which belongs to no library folder")
       else()
