@@ -31,8 +31,9 @@ else
   )
 fi
 
-# The npm packages of a test folder, exactly as its lock file pins them;
-# installed again only when the lock file changed.
+# The npm packages of a folder (the page's synthesiser, a test folder),
+# exactly as its lock file pins them; installed again only when the lock
+# file changed.
 install_npm_packages() {
   local dir="$root/$1"
   cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" && return 0
@@ -53,4 +54,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
+[ "${1:-}" = demo ] || install_npm_packages frontends/web/player
 [ -n "${1:-}" ] || { install_npm_packages tests/web && install_npm_packages tests/sheet; }

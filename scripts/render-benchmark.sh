@@ -16,6 +16,7 @@ vort="$build/frontends/cli/vort"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+mkdir -p "$work/demo" "$work/maximal"
 "$build/demo/make_demo" "$work/demo" >/dev/null
 (cd "$work/demo" && "$vort" library -q Intro Normal Vari Fill1 Fill2 Ending User)
 "$build/bench/comparison_inputs" song "$work/maximal" 999 20 20000 >/dev/null

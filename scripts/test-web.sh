@@ -2,7 +2,7 @@
 # Tests the browser build: builds the page (scripts/web.sh --no-serve), then
 # compares the WebAssembly module with the native programs of a native
 # build folder (default build/) and drives the page in headless Chromium.
-# The browser test's screenshot goes to build-web/web.png.
+# The browser tests' screenshots go to build-web/web.png and player.png.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +16,8 @@ source "$native/demo-programs.sh"
 export VORTAN_WEB_MODULE="$root/build-web/site/vortan.js"
 export VORTAN_SITE="$root/build-web/site"
 export VORTAN_SCREENSHOT="$root/build-web/web.png"
+export VORTAN_PLAYER_SCREENSHOT="$root/build-web/player.png"
 export VORTAN="$vortan" PATBANK="$patbank" MAKE_DEMO="$make_demo"
 export VORT="$native/frontends/cli/vort"
-node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs"
+node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs" \
+  "$root/tests/web/player.test.mjs"

@@ -5,49 +5,22 @@
 //
 // Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK, VORT,
 // MAKE_DEMO (the native programs), VORTAN_SCREENSHOT (where the screenshot
-// goes); CHROMIUM (else chromium on PATH, else /usr/bin/chromium).
+// goes); CHROMIUM (site_browser.mjs).
 
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {chromium} from 'playwright-core';
+import {launchBrowser, openPage as openSitePage, serveSite} from './site_browser.mjs';
 
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
   return process.env[name];
 };
 const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
-const mimeTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                   '.wasm': 'application/wasm', '.png': 'image/png'};
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  const found = spawnSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'});
-  return found.status === 0 ? found.stdout.trim() : '/usr/bin/chromium';
-}
-
-// Serves the site and counts every byte it sends.
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    server.bytesSent += body.length;
-    response.writeHead(200, {'Content-Type': mimeTypes[path.extname(file)] ?? 'application/octet-stream'});
-    response.end(body);
-  });
-  server.bytesSent = 0;
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // The demo's captures and what the native programs make of them.
 function nativeDemo() {
@@ -71,15 +44,9 @@ let browser, server, demo, address;
 
 before(async () => {
   demo = nativeDemo();
-  server = await serve(path.resolve(env('VORTAN_SITE')));
-  address = `http://127.0.0.1:${server.address().port}/`;
-  const root = process.getuid?.() === 0;
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    chromiumSandbox: !root,  // the sandbox cannot run as root
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  server = await serveSite(path.resolve(env('VORTAN_SITE')));
+  address = server.url;
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -87,19 +54,7 @@ after(async () => {
   server?.close();
 });
 
-async function openPage(url = address) {
-  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900}});
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (m) => m.type() === 'error' && problems.push(m.text()));
-  const folder = url.replace(/[^/]*$/, '');
-  page.on('request', (r) => !r.url().startsWith(folder) && !r.url().startsWith('blob:') &&
-                            !r.url().startsWith('data:') && problems.push(`request to ${r.url()}`));
-  await page.goto(url);
-  await page.waitForSelector('body[data-ready="true"]');
-  return {page, context, problems};
-}
+const openPage = (url = address) => openSitePage(browser, url);
 
 async function download(page, name) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.click(`a[download="${name}"]`)]);

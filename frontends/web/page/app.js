@@ -242,6 +242,7 @@ function showPictures(song, midiBytes, info) {
     span.append(swatch, `CH ${t.channel}${t.channel === 10 ? ' (drums)' : ''}`);
     return span;
   }));
+  attachPlayer(song, midiBytes, midi, info);
 }
 
 // ---- dropped files
@@ -268,9 +269,11 @@ async function addFiles(fileList) {
       } else {
         songs.push(addSongFile(file, path));
       }
+    } else if (extension === '.SF2' || extension === '.SF3') {
+      dropSoundFont(file);
     } else {
       notes.push(message('warning', `${file.name}: skipped.`,
-                         'Only captures (.EX) and pattern libraries (.$LB) are read.'));
+                         'Only captures (.EX), pattern libraries (.$LB) and sound fonts (.sf2, .sf3) are read.'));
     }
   }
   if (built.length) notes.unshift(message('ok', `Built from the all-pattern captures: ${built.join(', ')}.`));

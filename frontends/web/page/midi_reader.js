@@ -1,5 +1,6 @@
-// Reads a Standard MIDI File into what the pictures need: the notes of each
-// track, the conductor track's texts and time signatures, the length.
+// Reads a Standard MIDI File into what the pictures need: the notes and the
+// first program of each track, the conductor track's texts and time
+// signatures, the length.
 'use strict';
 
 function readMidi(bytes) {
@@ -51,6 +52,7 @@ function readTrack(bytes, pos, end, song) {
       const a = bytes[pos++];
       const b = kind === 0xC || kind === 0xD ? 0 : bytes[pos++];
       const key = channel * 128 + a;
+      if (kind === 0xC) track.program ??= a;
       if (kind === 0x9 && b > 0) {
         const note = {pitch: a, velocity: b, start: tick, end: tick, channel};
         track.notes.push(note);

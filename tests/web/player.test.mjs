@@ -1,0 +1,145 @@
+// The page's player in headless Chromium, driven by Playwright: Play starts
+// the song and the position, the playhead and the current measure move;
+// "Download WAV" renders the demo at its length, silent with every part
+// muted; a dropped sound font is used. Also the page's weight before and
+// after the first Play, and how fast the page renders.
+//
+// Environment: VORTAN_SITE, MAKE_DEMO and VORT as for page.test.mjs;
+// VORTAN_PLAYER_SCREENSHOT, where a picture of the playing song goes.
+
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launchBrowser, openPage, serveSite} from './site_browser.mjs';
+import {sineSoundFont} from './sound_font.mjs';
+
+const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
+const kBeforePlayLimit = 600 * 1024;
+
+let browser, server, demo;
+
+// The demo's captures and its length as vort tells it.
+function demoCaptures() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-player-'));
+  execFileSync(process.env.MAKE_DEMO, [dir]);
+  const info = JSON.parse(execFileSync(process.env.VORT, ['info', '--json', 'DEMO.EX'], {cwd: dir}));
+  const files = ['DEMO', ...sections].map((n) => ({name: `${n}.EX`, mimeType: 'application/octet-stream',
+                                                   buffer: fs.readFileSync(path.join(dir, `${n}.EX`))}));
+  fs.rmSync(dir, {recursive: true});
+  return {files, seconds: info.seconds};
+}
+
+// The samples of a 16-bit PCM WAV file, with its format.
+function readWav(bytes) {
+  assert.equal(bytes.toString('latin1', 0, 4), 'RIFF');
+  assert.equal(bytes.toString('latin1', 8, 12), 'WAVE');
+  const format = {channels: bytes.readUInt16LE(22), sampleRate: bytes.readUInt32LE(24),
+                  bits: bytes.readUInt16LE(34), audioFormat: bytes.readUInt16LE(20)};
+  assert.equal(bytes.toString('latin1', 36, 40), 'data');
+  const samples = new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length));
+  let sum = 0;
+  for (const s of samples) sum += s * s;
+  const rms = sum === 0 ? -Infinity : 10 * Math.log10(sum / samples.length / 32768 / 32768);
+  return {...format, seconds: samples.length / format.channels / format.sampleRate, rms, samples};
+}
+
+before(async () => {
+  demo = demoCaptures();
+  server = await serveSite(path.resolve(process.env.VORTAN_SITE));
+  browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function pageWithDemo() {
+  server.bytesSent = 0;
+  const opened = await openPage(browser, server.url);
+  await opened.page.locator('#drop input[type=file]').setInputFiles(demo.files);
+  await opened.page.waitForSelector('a[download="DEMO.MID"]');
+  return {...opened, card: opened.page.locator('[data-song="DEMO.EX"]')};
+}
+
+async function renderWav(page, card) {
+  await page.locator('a[download="DEMO.WAV"]').evaluateAll((links) => links.forEach((a) => a.remove()));
+  await card.locator('[data-action="render-wav"]').click();
+  const link = card.locator('a[download="DEMO.WAV"]');
+  await link.waitFor({timeout: 60000});
+  const [file] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  return readWav(fs.readFileSync(await file.path()));
+}
+
+test('Play starts the song; the position, the playhead and the current measure move', async () => {
+  const {page, context, problems, card} = await pageWithDemo();
+  const beforePlay = server.bytesSent;
+  assert.ok(beforePlay <= kBeforePlayLimit, `page before the first Play: ${beforePlay} bytes`);
+
+  await card.locator('[data-action="play"]').click();
+  await page.waitForFunction(() => Number(document.querySelector('[data-song="DEMO.EX"] .position').value) > 0.5,
+                             null, {timeout: 30000});
+  const afterPlay = server.bytesSent;
+  const playhead = () => card.locator('.playhead').evaluate((e) => Number(e.dataset.tick));
+  const measure = () => card.locator('.arrangement .measure').evaluateAll(
+      (boxes) => boxes.findIndex((b) => b.classList.contains('current')));
+  const firstTick = await playhead();
+  assert.equal(await measure(), 0);
+  await page.waitForFunction(() => document.querySelectorAll('[data-song="DEMO.EX"] .measure')[1]
+                                       .classList.contains('current'), null, {timeout: 15000});
+  assert.ok(await playhead() > firstTick, 'the playhead moves');
+
+  // A click on measure 10 plays from there.
+  await card.locator('.arrangement .measure').nth(9).click();
+  await page.waitForFunction(() => document.querySelectorAll('[data-song="DEMO.EX"] .measure')[9]
+                                       .classList.contains('current'), null, {timeout: 15000});
+  assert.match(await card.locator('.time').textContent(), /^0:(1[89]|2\d) \/ 0:42$/);
+  if (process.env.VORTAN_PLAYER_SCREENSHOT)
+    await card.screenshot({path: process.env.VORTAN_PLAYER_SCREENSHOT});
+
+  await card.locator('[data-action="stop"]').click();
+  assert.equal(await measure(), -1);
+  console.log(`page weight: ${beforePlay} bytes before the first Play, ${afterPlay} bytes after it`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Download WAV gives the demo at its length; with every part muted it is silent', async () => {
+  const {page, context, problems, card} = await pageWithDemo();
+
+  const wav = await renderWav(page, card);
+  assert.deepEqual([wav.audioFormat, wav.bits, wav.sampleRate, wav.channels], [1, 16, 44100, 2]);
+  assert.ok(wav.seconds >= demo.seconds && wav.seconds <= demo.seconds + 4, `${wav.seconds} s`);
+  assert.ok(wav.rms > -40, `level ${wav.rms} dB`);
+  const [render] = await page.evaluate(() => window.vortanRenders);
+  console.log(`the page rendered ${render.seconds.toFixed(1)} s of audio in ${render.ms.toFixed(0)} ms ` +
+              `with loading the synthesiser and the sound font (${(render.seconds * 1000 / render.ms).toFixed(1)} ` +
+              `times real time), the synthesis alone in ${render.renderMs.toFixed(0)} ms ` +
+              `(${(render.seconds * 1000 / render.renderMs).toFixed(1)} times)`);
+
+  for (const mute of await card.locator('input[data-part="mute"]').all()) await mute.check();
+  const muted = await renderWav(page, card);
+  assert.ok(muted.samples.every((s) => s === 0), 'every sample is 0');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a dropped sound font is used', async () => {
+  const {page, context, problems, card} = await pageWithDemo();
+  const plain = await renderWav(page, card);
+
+  await page.locator('#drop input[type=file]').setInputFiles(
+      [{name: 'SINE.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
+  await page.waitForFunction(() => document.querySelector('[data-song="DEMO.EX"] .sound-font-name')
+                                       .textContent === 'SINE.SF2');
+  const sine = await renderWav(page, card);
+  assert.ok(sine.rms > -50, `level ${sine.rms} dB`);
+  assert.ok(Math.abs(sine.rms - plain.rms) > 0.5 || !sine.samples.every((s, i) => s === plain.samples[i]),
+            'the render sounds otherwise');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
