@@ -1,6 +1,8 @@
 #include "frontends/web/run_report.h"
 
 #include <exception>
+#include <functional>
+#include <string_view>
 
 #include "frontends/common/exit_status.h"
 #include "frontends/web/web_console.h"
@@ -35,8 +37,19 @@ void AddLookInside(const std::string& baseName,
   report.info = CaptureInfoJson(info);
 }
 
-// A failed run's last warning line tells why it failed.
-void TakeErrorLine(RunReport& report) {
+// Runs the body of a program as the program does, and keeps in the report
+// its exit status, the number of the error that stopped it and the line
+// that tells why it failed (its last warning line).
+void RunInto(RunReport& report, std::string_view program,
+             ProgressConsole& console, const std::function<int()>& body) {
+  report.status = RunReportingFailures(program, console, [&] {
+    try {
+      return body();
+    } catch (const VortanError& error) {
+      report.errorNumber = error.number();
+      throw;
+    }
+  });
   if (report.status == 0 || report.warningLines.empty()) return;
   report.errorText = std::move(report.warningLines.back());
   report.warningLines.pop_back();
@@ -49,15 +62,8 @@ RunReport ConvertSong(const ConversionRequest& request,
   RunReport report;
   report.captureKind = KindOfRunCapture(request.baseName);
   WebConsole console(report, onProgress);
-  report.status = RunReportingFailures("vortan", console, [&] {
-    try {
-      return ExitStatusFor(ConvertCapture(request, console));
-    } catch (const VortanError& error) {
-      report.errorNumber = error.number();
-      throw;
-    }
-  });
-  TakeErrorLine(report);
+  RunInto(report, "vortan", console,
+          [&] { return ExitStatusFor(ConvertCapture(request, console)); });
   if (report.status != 0) return report;
   std::string outputBase =
       request.outputBase.empty() ? request.baseName : request.outputBase;
@@ -75,17 +81,10 @@ RunReport BuildLibrary(const std::string& baseName,
   RunReport report;
   report.captureKind = KindOfRunCapture(baseName);
   WebConsole console(report, onProgress);
-  report.status = RunReportingFailures("patbank", console, [&] {
+  RunInto(report, "patbank", console, [&] {
     return ExitStatusFor(PatternBank(RealFileSystem(), console, baseName));
   });
-  TakeErrorLine(report);
-  if (report.status == 0)
-    report.results = {baseName + ".$LB"};
-  else if (report.captureKind == CaptureKind::kAllPatterns)
-    // The builder ends a run on a readable all-pattern capture with a
-    // status other than 0 only for a failed operation: the status is then
-    // the error's number.
-    report.errorNumber = report.status;
+  if (report.status == 0) report.results = {baseName + ".$LB"};
   return report;
 }
 
