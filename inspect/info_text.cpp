@@ -97,7 +97,7 @@ std::string ChartText(const BackingInfo& backing) {
 
 std::string SongText(const CaptureInfo& info) {
   const SongInfo& song = info.song;
-  std::string text = "File:       " + EscapedBytes(info.file) + "\n";
+  std::string text = "File:       " + ShownFileName(info.file) + "\n";
   text += "Kind:       song capture\n";
   text += "Song name:  \"" + EscapedBytes(song.name) + "\"\n";
   text += "Tempo:      " + std::to_string(song.tempo) + " bpm\n";
@@ -194,12 +194,12 @@ std::string MeasureRanges(const std::vector<int>& measures) {
 
 std::string CaptureInfoText(const CaptureInfo& info) {
   if (info.kind == CaptureKind::kSong) return SongText(info);
-  return "File:       " + EscapedBytes(info.file) +
+  return "File:       " + ShownFileName(info.file) +
          "\nKind:       all-pattern capture\n" + PatternsText(info.patterns);
 }
 
 std::string LibraryInfoText(const LibraryInfo& info) {
-  return "File:       " + EscapedBytes(info.file) + "\n" +
+  return "File:       " + ShownFileName(info.file) + "\n" +
          PatternsText(info.patterns);
 }
 

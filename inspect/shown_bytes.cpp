@@ -4,8 +4,18 @@
 
 namespace vortan {
 
-std::string EscapedBytes(std::string_view bytes) {
+namespace {
+
+void AppendHex(std::string& shown, uint8_t b) {
   static const char kDigits[] = "0123456789ABCDEF";
+  shown += "\\x";
+  shown += kDigits[b >> 4];
+  shown += kDigits[b & 0x0F];
+}
+
+}  // namespace
+
+std::string EscapedBytes(std::string_view bytes) {
   std::string shown;
   for (char c : bytes) {
     uint8_t b = static_cast<uint8_t>(c);
@@ -14,9 +24,20 @@ std::string EscapedBytes(std::string_view bytes) {
     } else if (b >= 0x20 && b <= 0x7E) {
       shown += c;
     } else {
-      shown += "\\x";
-      shown += kDigits[b >> 4];
-      shown += kDigits[b & 0x0F];
+      AppendHex(shown, b);
+    }
+  }
+  return shown;
+}
+
+std::string ShownFileName(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x20 || b == 0x7F) {
+      AppendHex(shown, b);
+    } else {
+      shown += c;
     }
   }
   return shown;

@@ -13,6 +13,11 @@ namespace vortan {
 // The result is plain ASCII.
 std::string EscapedBytes(std::string_view bytes);
 
+// For a file name, which the system gives as text (UTF-8): control bytes
+// (below 0x20, and 0x7F) as \xHH, every other byte as it is, so that
+// "C:\songs\DEMO.EX" and "Café.EX" read as they are spelled.
+std::string ShownFileName(std::string_view name);
+
 // For JSON: every byte b as the code point U+00bb (the byte read as
 // Latin-1), in UTF-8. Bytes 0x20-0x7E therefore stay as they are; the
 // original bytes are the code points of the string.

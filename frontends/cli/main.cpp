@@ -5,11 +5,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/commands.h"
 #include "frontends/common/exit_status.h"
+#include "frontends/common/program_arguments.h"
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
 
@@ -42,7 +44,7 @@ const char kFooter[] =
     "Exit status: 0 when every file was done, 1 when any failed, 2 for a "
     "usage error.";
 
-int Run(int argc, char** argv) {
+int Run(const std::vector<std::string>& args) {
   CLI::App app(kDescription, "vort");
   app.set_version_flag("--version", "vort " VORT_VERSION);
   app.require_subcommand(1);
@@ -60,7 +62,10 @@ int Run(int argc, char** argv) {
   app.footer(kFooter);
 
   try {
-    app.parse(argc, argv);
+    std::vector<const char*> argv;
+    argv.reserve(args.size());
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {
     int status = app.exit(error);
     return status == 0 ? 0 : kUsageError;
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
   // What escapes the commands (out of memory, say) ends vort with status 1.
   vortan::StdioConsole failures(stdout, stderr);
-  return vortan::RunReportingFailures("vort", failures,
-                                      [&] { return Run(argc, argv); });
+  return vortan::RunReportingFailures("vort", failures, [&] {
+    return Run(vortan::ExpandWildcards(vortan::ProgramArguments(argc, argv)));
+  });
 }

@@ -1,7 +1,9 @@
 #include "frontends/common/program_start.h"
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #else
@@ -33,9 +35,11 @@ bool ReopenClosedStandardStreams() {
   return true;
 }
 
-// Windows has no SIGPIPE: a write to a closed pipe fails as it is.
+// Windows has no SIGPIPE: a write to a closed pipe fails as it is. The
+// console shows what the programs write as UTF-8, file names included.
 bool StartProgram() {
   if (!ReopenClosedStandardStreams()) return false;
+  SetConsoleOutputCP(CP_UTF8);
   InstallInterruptCleanup();
   return true;
 }

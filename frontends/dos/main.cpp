@@ -7,17 +7,20 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "convert/convert_capture.h"
 #include "frontends/common/exit_status.h"
+#include "frontends/common/program_arguments.h"
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
 
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
   vortan::StdioConsole console(stdout, stderr);
+  const std::vector<std::string> args = vortan::ProgramArguments(argc, argv);
   return vortan::RunReportingFailures("vortan", console, [&] {
-    std::string baseName = argc > 1 ? argv[1] : "";
+    std::string baseName = args.size() > 1 ? args[1] : "";
     return vortan::ExitStatusFor(
         vortan::ConvertCapture({.baseName = baseName}, console));
   });

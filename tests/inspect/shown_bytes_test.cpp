@@ -20,6 +20,12 @@ TEST(ShownBytesTest, TextEscapesEveryByteOutsidePrintableAscii) {
     EXPECT_EQ(EscapedBytes(c.raw), c.text) << c.text;
 }
 
+TEST(ShownBytesTest, AFileNameKeepsItsSpellingAndEscapesOnlyControlBytes) {
+  EXPECT_EQ(ShownFileName("C:\\songs\\Caf\xC3\xA9.EX"),
+            "C:\\songs\\Caf\xC3\xA9.EX");
+  EXPECT_EQ(ShownFileName("a\nb\x7F.EX"), "a\\x0Ab\\x7F.EX");
+}
+
 TEST(ShownBytesTest, JsonTextTakesEachByteAsALatin1CodePoint) {
   EXPECT_EQ(Latin1ToUtf8("Song 1~"), "Song 1~");
   EXPECT_EQ(Latin1ToUtf8("\x7F\x80\xC4\xFF"), "\x7F\xC2\x80\xC3\x84\xC3\xBF");

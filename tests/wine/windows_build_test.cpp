@@ -15,6 +15,7 @@
 #include "tests/support/program_runner.h"
 #include "tests/support/sample_song.h"
 #include "tests/support/temp_dir.h"
+#include "tests/wine/windows_paths.h"
 
 namespace vortan::test {
 namespace {
@@ -37,19 +38,6 @@ struct Case {
   std::vector<int> exitStatuses;  // of the runs, in order
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string WindowsProgram(const std::string& linuxProgram) {
-  return std::string(WINDOWS_PROGRAMS) + "/" +
-         linuxProgram.substr(linuxProgram.rfind('/') + 1) + ".exe";
-}
-
-// Wine's drive Z: is the Unix root.
-std::string WindowsPath(const std::string& unixPath) {
-  std::string path = "Z:" + unixPath;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
 
 std::vector<std::string> WindowsArgs(const ProgramRun& run,
                                      const TempDir& dir) {

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "frontends/common/program_arguments.h"
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
 #include "io/file_system.h"
@@ -17,6 +19,7 @@
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
   vortan::StdioConsole console(stdout, stderr);
-  std::string baseName = argc > 1 ? argv[1] : "";
+  const std::vector<std::string> args = vortan::ProgramArguments(argc, argv);
+  std::string baseName = args.size() > 1 ? args[1] : "";
   return vortan::RunPatbank(vortan::RealFileSystem(), console, baseName);
 }
