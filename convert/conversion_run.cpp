@@ -24,10 +24,10 @@ void WarnWhenNoSongData(const RunState& run) {
 
 }  // namespace
 
-void RunConversion(RunState& run, BinaryFile& songImage) {
+void RunConversion(RunState& run, BinaryFile& songImage, const DawMarks* daw) {
   run.backingFlags = {};
   run.trackCount = 1;
-  RunOutput output(run.fs, run.outputBase, ResultWriters(run.startTime));
+  RunOutput output(run.fs, run.outputBase, ResultWriters(run.startTime, daw));
 
   SplitSongImage(run, songImage, output);
   WarnWhenNoSongData(run);

@@ -52,7 +52,7 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
       DecodeCaptureBlocks(*capture, run.scratch, run.FileName(".$SG"));
   capture->Close();
 
-  RunConversion(run, songImage);
+  RunConversion(run, songImage, request.daw ? &*request.daw : nullptr);
   return ConversionResult::kConverted;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "io/file_system.h"
 #include "io/progress_console.h"
+#include "output/daw_midi_writer.h"
 
 namespace vortan {
 
@@ -25,6 +27,9 @@ struct ConversionRequest {
   std::string libraryDirectory = "";
   // The results' path without extension; "" = baseName.
   std::string outputBase = "";
+  // The MIDI file for DAWs and notation programs with these marks; nullopt
+  // for the sequencer's own bytes.
+  std::optional<DawMarks> daw = std::nullopt;
 };
 
 // Converts the capture baseName + ".EX" into outputBase + ".MID" and ".SLG".

@@ -91,6 +91,14 @@ struct PatternInfo {
   std::array<bool, 4> damagedParts{};
 };
 
+// How the conversion writes the MIDI file: exactly as the sequencer's
+// programs do, or for DAWs and notation programs (vort convert --midi daw),
+// with a chord track more when the song has chords.
+struct MidiForm {
+  bool forDaws = false;
+  bool gmReset = false;  // with a General MIDI reset at the start
+};
+
 struct SongInfo {
   std::string name;  // 8 raw bytes, trailing blanks kept
   int tempo = 0;     // header tempo, beats per minute
@@ -100,6 +108,7 @@ struct SongInfo {
   std::optional<BackingInfo> backing;
   // Warning lines the conversion stages gave on the way.
   std::vector<std::string> warnings;
+  MidiForm midi;  // set by the caller for the conversion it describes
 };
 
 struct CaptureInfo {

@@ -46,11 +46,19 @@ int64_t SongEndTick(const SongInfo& song) {
   return end;
 }
 
+bool HasChords(const SongInfo& song) {
+  if (!song.backing) return false;
+  for (const MeasureInfo& measure : song.backing->measures)
+    if (!measure.chords.empty()) return true;
+  return false;
+}
+
 }  // namespace
 
 int MidiTrackCount(const SongInfo& song) {
   return 1 + static_cast<int>(song.tracks.size()) +
-         (song.backing ? kAccompanimentTracks : 0);
+         (song.backing ? kAccompanimentTracks : 0) +
+         (song.midi.forDaws && HasChords(song) ? 1 : 0);
 }
 
 int MeasureCount(const SongInfo& song) {

@@ -10,7 +10,8 @@ namespace vortan {
 // Figures of a song as its conversion gives them.
 
 // Tracks of the MIDI file: the conductor track, the recorded tracks and,
-// with a backing track, the four accompaniment tracks.
+// with a backing track, the four accompaniment tracks; for DAWs also the
+// chord track of a song with chords.
 int MidiTrackCount(const SongInfo& song);
 
 // Measures of the backing track in play order; without one, the 4/4

@@ -42,9 +42,13 @@ class SlgTrackWriter : public TrackWriter {
 
 }  // namespace
 
-std::vector<std::unique_ptr<TrackWriter>> ResultWriters(int32_t startTime) {
+std::vector<std::unique_ptr<TrackWriter>> ResultWriters(int32_t startTime,
+                                                        const DawMarks* daw) {
   std::vector<std::unique_ptr<TrackWriter>> writers;
-  writers.push_back(std::make_unique<MidiTrackWriter>(startTime));
+  if (daw)
+    writers.push_back(MakeDawMidiWriter(startTime, *daw));
+  else
+    writers.push_back(std::make_unique<MidiTrackWriter>(startTime));
   writers.push_back(std::make_unique<SlgTrackWriter>(startTime));
   return writers;
 }

@@ -31,14 +31,15 @@ else
   )
 fi
 
-# The npm packages of a folder (the page's synthesiser, a test folder),
-# exactly as its lock file pins them; installed again only when the lock
-# file changed.
+# The npm packages of a folder (the page's synthesiser and sheet renderer,
+# a test folder), exactly as its lock file pins them (further arguments go
+# to npm ci); installed again only when the lock file changed.
 install_npm_packages() {
   local dir="$root/$1"
+  shift
   cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json" && return 0
   echo "Installing the npm packages of $dir"
-  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error &&
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error "$@" &&
     cp package-lock.json node_modules/.installed-lock.json)
 }
 
@@ -55,4 +56,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi
 [ "${1:-}" = demo ] || install_npm_packages frontends/web/player
+# The page bundles its sheet renderer (without the optional native module
+# the renderer can use outside a browser).
+[ "${1:-}" = demo ] || install_npm_packages frontends/web --omit=optional --ignore-scripts
 [ -n "${1:-}" ] || { install_npm_packages tests/web && install_npm_packages tests/sheet; }

@@ -20,4 +20,5 @@ export VORTAN_PLAYER_SCREENSHOT="$root/build-web/player.png"
 export VORTAN="$vortan" PATBANK="$patbank" MAKE_DEMO="$make_demo"
 export VORT="$native/frontends/cli/vort"
 node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs" \
-  "$root/tests/web/player.test.mjs"
+  "$root/tests/web/player.test.mjs" \
+  "$root/tests/web/sheet.test.mjs"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "frontends/cli/cli_console.h"
+#include "inspect/capture_info.h"
 
 namespace vortan {
 
@@ -23,6 +24,9 @@ Command AddPatternsCommand(CLI::App& app);
 Command AddSheetCommand(CLI::App& app);
 Command AddRenderCommand(CLI::App& app);
 Command AddPlayCommand(CLI::App& app);
+
+// --midi exact|daw and --gm-reset, into form.
+void AddMidiFormOptions(CLI::App& subcommand, MidiForm& form);
 
 // -q and -v, for the commands that print a line per file.
 void AddVerbosityFlags(CLI::App& subcommand);

@@ -16,6 +16,7 @@
 #include "inspect/info_text.h"
 #include "inspect/song_summary.h"
 #include "io/vortan_error.h"
+#include "sheet/daw_marks.h"
 
 namespace vortan {
 namespace {
@@ -26,11 +27,13 @@ struct ConvertOptions {
   std::string libraryDirectory;    // "" = search beside the capture
   bool strict = false;             // fail a song that plays a missing library
   int jobs = 0;                    // files converted side by side; 0 = cores
+  MidiForm midi;
 };
 
 std::string Summary(const std::string& capture, const std::string& result,
                     const SongInfo& song) {
-  return capture + " -> " + result + ".MID, " + result +
+  return capture + " -> " + result + ".MID" +
+         (song.midi.forDaws ? " (for DAWs)" : "") + ", " + result +
          ".SLG: " + std::to_string(MidiTrackCount(song)) + " tracks, " +
          std::to_string(MeasureCount(song)) + " measures, " +
          FormatDuration(DurationSeconds(song));
@@ -110,12 +113,17 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
         !PassesStrictCheck(*capture, request.libraryDirectory, console, fs))
       return false;
     if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
+    if (options.midi.forDaws)
+      request.daw = DawMarksOf(
+          InspectCapture(fs, *capture, request.libraryDirectory).song,
+          options.midi.gmReset);
     if (ConvertCapture(request, warnings, fs) != ConversionResult::kConverted) {
       warnings.Release(false);
       console.Error(*capture + ": not a song capture");
       return false;
     }
     SongInfo song = InspectCapture(fs, *capture, request.libraryDirectory).song;
+    song.midi = options.midi;
     std::vector<std::string> missing =
         MissingLibrariesMessage(*capture, request.libraryDirectory, song,
                                 warnings.ChordsDropped(), true);
@@ -182,6 +190,7 @@ Command AddConvertCommand(CLI::App& app) {
                    "processor); the output is the same as one after another")
       ->type_name("N")
       ->check(CLI::PositiveNumber);
+  AddMidiFormOptions(*command, options->midi);
   AddVerbosityFlags(*command);
   command->footer(
       "Libraries are looked for in -l DIR, else in the capture's folder when "

@@ -15,6 +15,7 @@ struct InfoOptions {
   std::string file;  // a song capture or an all-pattern capture
   std::string libraryDirectory;
   bool json = false;
+  MidiForm midi;  // the conversion the figures describe
 };
 
 int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
@@ -27,6 +28,7 @@ int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
   try {
     CaptureInfo info = InspectCapture(
         fs, *capture, LibraryDirectory(fs, base, options.libraryDirectory));
+    info.song.midi = options.midi;
     for (const std::string& warning : info.song.warnings) console.Warn(warning);
     console.Report(options.json ? CaptureInfoJson(info)
                                 : CaptureInfoText(info));
@@ -58,6 +60,7 @@ Command AddInfoCommand(CLI::App& app) {
       ->type_name("DIR");
   command->add_flag("--json", options->json,
                     "Print one JSON document (see vort-info.schema.json)");
+  AddMidiFormOptions(*command, options->midi);
   command->footer(
       "The chord chart has one line per measure in play order, repeats "
       "unrolled: measure, section and pattern where a pattern starts (| "

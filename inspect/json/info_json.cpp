@@ -113,6 +113,9 @@ Json SongJson(const CaptureInfo& info) {
            first ? TimeSignature(first->numerator, first->denominator)
                  : TimeSignature(4, 4)},
           {"midiTracks", MidiTrackCount(song)},
+          {"midi",
+           {{"form", song.midi.forDaws ? "daw" : "exact"},
+            {"gmReset", song.midi.gmReset}}},
           {"measureCount", MeasureCount(song)},
           {"seconds", DurationSeconds(song)},
           {"tracks", TracksJson(song)},

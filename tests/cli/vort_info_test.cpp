@@ -73,7 +73,8 @@ Chord chart (play order, repeats unrolled; beat:chord):
 // measure 7 is 4/4 with no name and leads back to Normal.
 const char kChartJson[] = R"({
   "file": "songs/CHART.EX", "kind": "song", "name": "CH\u00c4RT\u0001 \\",
-  "tempo": 120, "timeSignature": [4, 4], "midiTracks": 6, "measureCount": 8,
+  "tempo": 120, "timeSignature": [4, 4], "midiTracks": 6,
+  "midi": {"form": "exact", "gmReset": false}, "measureCount": 8,
   "seconds": 14.941538461538462,
   "tracks": [{"track": 2, "channel": 1, "program": 0, "notes": 2, "events": 6}],
   "backing": {

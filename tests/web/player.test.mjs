@@ -18,7 +18,9 @@ import {launchBrowser, openPage, serveSite} from './site_browser.mjs';
 import {sineSoundFont} from './sound_font.mjs';
 
 const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
-const kBeforePlayLimit = 600 * 1024;
+// The page as it loads (the module, with the lead sheet's writers, and its
+// scripts); the synthesiser and the sound font come only with Play.
+const kBeforePlayLimit = 650 * 1024;
 
 let browser, server, demo;
 

@@ -176,6 +176,7 @@ function showResult(song, report) {
   downloads.replaceChildren();
   $('.arrangement', element).replaceChildren();
   $('.roll', element).hidden = true;
+  showLeadSheet(song, page.module, kLibraryDir);
 
   for (const section of report.missingSections)
     messages.append(message('warning', `${section}.$LB is missing.`,
