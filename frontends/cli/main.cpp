@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/cli/cli_console.h"
+#include "frontends/cli/command_words.h"
 #include "frontends/cli/commands.h"
 #include "frontends/common/exit_status.h"
 #include "frontends/common/program_arguments.h"
@@ -44,7 +45,8 @@ const char kFooter[] =
     "Exit status: 0 when every file was done, 1 when any failed, 2 for a "
     "usage error.";
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& typed) {
+  const std::vector<std::string> args = vortan::WithHelpWord(typed);
   CLI::App app(kDescription, "vort");
   app.set_version_flag("--version", "vort " VORT_VERSION);
   app.require_subcommand(1);
@@ -60,6 +62,14 @@ int Run(const std::vector<std::string>& args) {
   };
   // Set after the commands: a command added after it would repeat it.
   app.footer(kFooter);
+
+  std::vector<std::string> names{"help"};
+  for (const vortan::Command& command : commands)
+    names.push_back(command.subcommand->get_name());
+  if (auto unknown = vortan::UnknownCommand(args, names)) {
+    std::fprintf(stderr, "%s\n", unknown->c_str());
+    return kUsageError;
+  }
 
   try {
     std::vector<const char*> argv;

@@ -29,12 +29,36 @@ TEST_F(VortTest, HelpGoesToStandardOutputForTheProgramAndEachCommand) {
   EXPECT_EQ(version.out, "vort " VORT_VERSION "\n");
 }
 
+TEST_F(VortTest, HelpIsACommandAndATypoGetsTheNearestCommand) {
+  EXPECT_EQ(Vort({"help"}).out, Vort({"--help"}).out);
+  EXPECT_EQ(Vort({"help", "convert"}).out, Vort({"convert", "--help"}).out);
+  const struct {
+    std::string word;
+    std::string err;
+  } cases[] = {
+      {"conver",
+       "vort: conver is not a command; did you mean convert? (vort "
+       "help lists the commands)\n"},
+      {"hlep",
+       "vort: hlep is not a command; did you mean help? (vort help "
+       "lists the commands)\n"},
+      {"xyzzy",
+       "vort: xyzzy is not a command (vort help lists the "
+       "commands)\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult result = Vort({c.word, "DEMO"});
+    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
 TEST_F(VortTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{
            {},
            {"convert"},
-           {"frobnicate", "song"},
            {"convert", "-q", "-v", "song"},
            {"convert", "-o"},
            {"convert", "--colour", "song"},
