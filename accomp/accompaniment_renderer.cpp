@@ -10,21 +10,24 @@
 #include "accomp/play_chords.h"
 #include "io/vortan_error.h"
 #include "track/chord_changes.h"
+#include "track/chord_mapping.h"
 #include "track/track.h"
 #include "track/track_data_decoder.h"
 
 namespace vortan {
 namespace {
 
-constexpr int kPartCount = kRecordPartCount;
-
 struct PartSetting {
   uint8_t trackNumber;
-  uint8_t channel;      // 1-based
-  uint8_t mappingKind;  // 1 chord part, 2 bass part, 0 drums: never mapped
+  uint8_t channel;  // 1-based
+  MappingKind mapping;
 };
-constexpr PartSetting kParts[kPartCount] = {
-    {6, 5, 1}, {7, 6, 1}, {8, 7, 2}, {9, 10, 0}};
+// By part: the two chord parts, the bass part, the drum part.
+constexpr PartSetting kPartSettings[kPartCount] = {
+    {6, 5, MappingKind::kChordPart},
+    {7, 6, MappingKind::kChordPart},
+    {8, 7, MappingKind::kBassPart},
+    {9, 10, MappingKind::kUnmapped}};
 
 // Decoded parts held for reuse, in events; past this the held ones are
 // dropped and read again when needed.
@@ -100,7 +103,7 @@ void CheckPartEnds(BinaryFile& file, int64_t fileSize, int64_t start) {
 }
 
 std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
-                                               uint8_t section,
+                                               SectionKind section,
                                                uint8_t pattern) {
   auto parts = std::make_unique<PatternParts>();
   int64_t recordOffset = library.Entry(section, pattern).recordOffset;
@@ -133,8 +136,9 @@ class PatternCache {
  public:
   explicit PatternCache(PatternLibrary& library) : library_(library) {}
 
-  const PatternParts& Get(uint8_t section, uint8_t pattern) {
-    int key = section * kPatternsPerLibrary + pattern;
+  const PatternParts& Get(SectionKind section, uint8_t pattern) {
+    int key =
+        static_cast<int>(SectionIndex(section)) * kPatternsPerLibrary + pattern;
     auto found = held_.find(key);
     if (found != held_.end()) return *found->second;
     std::unique_ptr<PatternParts> parts =
@@ -274,10 +278,10 @@ RenderedPart RenderPart(
     const std::vector<std::vector<ChordChange>>& playChanges, int r) {
   RenderedPart rendered{std::make_unique<Track>()};
   Track* track = rendered.track.get();
-  track->AddTrackNumber(0, kParts[r].trackNumber);
-  track->AddChannel(0, kParts[r].channel);
-  track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(r + 1)));
-  track->AddControl(0, 10, DataByte(run.songHeader.PartPan(r + 1) * 8));
+  track->AddTrackNumber(0, kPartSettings[r].trackNumber);
+  track->AddChannel(0, kPartSettings[r].channel);
+  track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(kParts[r])));
+  track->AddControl(0, 10, DataByte(run.songHeader.PartPan(kParts[r]) * 8));
   int32_t pending = 0;  // time since the last event of the track
   size_t played = 0;
   ForEachPlay(
@@ -295,8 +299,9 @@ RenderedPart RenderPart(
           const std::vector<ChordChange>& changes = playChanges.at(played++);
           Track copy;
           CopyUpTo(parts->tracks[r], play.span, {}, &copy);
-          if (kParts[r].mappingKind != 0 && !changes.empty())
-            MapChordChanges(copy, changes, kParts[r].mappingKind);
+          if (kPartSettings[r].mapping != MappingKind::kUnmapped &&
+              !changes.empty())
+            MapChordChanges(copy, changes, kPartSettings[r].mapping);
           pending -= track->AppendContents(pending, copy);
           ++rendered.plays;
         }
@@ -343,7 +348,8 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
             PlayChordCalls(table, play.g, play.n, play.measureLength));
         std::vector<int32_t> chordTimes = ChordTimes(playChanges.back());
         for (int r = 0; r < kPartCount; ++r) {
-          bool mapped = kParts[r].mappingKind != 0 && !chordTimes.empty();
+          bool mapped = kPartSettings[r].mapping != MappingKind::kUnmapped &&
+                        !chordTimes.empty();
           PlayCount added =
               CopyUpTo(parts->tracks[r], play.span,
                        mapped ? chordTimes : noChordTimes, nullptr);
@@ -354,7 +360,7 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
 
   for (int r = 0; r < kPartCount; ++r) {
     RenderedPart part = RenderPart(run, table, library, cache, playChanges, r);
-    run.console.Write("Track" + std::to_string(kParts[r].trackNumber));
+    run.console.Write("Track" + std::to_string(kPartSettings[r].trackNumber));
     for (int play = 0; play < part.plays; ++play) run.console.Write(".");
     run.console.Write("[Writing");
     output.AddTrack(*part.track);

@@ -13,12 +13,12 @@ namespace {
 // or more get no marker.
 std::optional<std::string> Marker(int position, const MeasureRecord& measure,
                                   PatternLibrary& library) {
-  if (measure.section == kNone) return std::nullopt;
+  if (measure.section == SectionKind::kNone) return std::nullopt;
   IndexEntry entry = library.Entry(measure.section, measure.pattern);
   if (static_cast<int16_t>(entry.recordLength) <= 0) return std::nullopt;
   return "Mes." + std::to_string(position) + " " +
          library.ReadName(measure.section, measure.pattern) + "[" +
-         SectionName(measure.section) + "]";
+         std::string(SectionName(measure.section)) + "]";
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
     for (int beat = 1; beat <= measure.beatCount; ++beat) {
       // 255 is no tempo event; 0 beats per minute cannot be one either.
       const TempoSlot* slot = measure.Tempo(2 * beat - 1);
-      if (slot && slot->tempo != kNone && slot->tempo != 0) {
+      if (slot && slot->tempo != kNoTempo && slot->tempo != 0) {
         track.AddTempo(pending, slot->tempo);
         pending = 0;
       }

@@ -59,13 +59,14 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
     uint8_t second = stream->ReadByte();
     MeasureRecord& measure = track.Measure(c);
     if (first == kSectionEvent) {
-      if (measure.section != kUser) measure.section = second;
+      if (measure.section != SectionKind::kUser)
+        measure.section = static_cast<SectionKind>(second);
       measure.barIndex = 0;
     } else if (first == kPatternEvent) {
       measure.pattern = second;
       measure.barIndex = 0;
     } else if (first == kUserPatternEvent) {
-      measure.section = kUser;
+      measure.section = SectionKind::kUser;
       measure.pattern = second;
       measure.barIndex = 0;
     } else if (first == kTimeSignatureEvent) {
@@ -110,7 +111,7 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
 void ResolveTimeSignatures(BackingTrack& track, RunState& run,
                            PatternLibrary& library) {
   uint8_t currentPattern = run.songHeader.StartPattern();
-  uint8_t currentSection = StartSection(run.songHeader);
+  SectionKind currentSection = StartSection(run.songHeader);
   PatternHeader startHeader = library.ReadHeader(currentSection, currentPattern)
                                   .value_or(PatternHeader());
   uint8_t patternLength = startHeader.lastBarIndex;
@@ -132,8 +133,8 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
       continue;
     }
     measure.barIndex = 0;
-    if (measure.pattern != kNone) currentPattern = measure.pattern;
-    if (measure.section != kNone) currentSection = measure.section;
+    if (measure.pattern != kNoPattern) currentPattern = measure.pattern;
+    if (measure.section != SectionKind::kNone) currentSection = measure.section;
     if (measure.numerator == 0) {
       PatternHeader header = library.ReadHeader(currentSection, currentPattern)
                                  .value_or(PatternHeader());
@@ -141,7 +142,7 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
       patternLength = header.lastBarIndex;
     }
     // The song ends with the last bar of an Ending pattern.
-    if (measure.section == kEnding && !track.endMarkSeen) {
+    if (measure.section == SectionKind::kEnding && !track.endMarkSeen) {
       track.count = i + patternLength;
       if (track.count > kMaxDecodedMeasures) {
         track.count = kMaxDecodedMeasures;
@@ -250,14 +251,14 @@ void DecodeChords(BackingTrack& track, RunState& run) {
     switch (first & 0xF0) {
       case 0xD0:
         if (ChordSlot* slot = ChordSlotAt(track, position, dropped)) {
-          slot->root = first & 0x0F;
-          slot->chordType = second & 0x3F;
-          if (second & 0x40) slot->anticipated = 1;
+          slot->chord.root = static_cast<PitchClass>(first & 0x0F);
+          slot->chord.type = static_cast<ChordType>(second & 0x3F);
+          if (second & 0x40) slot->anticipated = true;
         }
         break;
       case 0xE0:
         if (ChordSlot* slot = ChordSlotAt(track, position, dropped))
-          slot->bass = first & 0x0F;
+          slot->chord.bass = static_cast<PitchClass>(first & 0x0F);
         break;
       case 0x80:
         position.Advance(AdvanceAmount(first, second));
@@ -296,8 +297,8 @@ void DecodeTempo(BackingTrack& track, RunState& run) {
 
 }  // namespace
 
-uint8_t StartSection(const SongHeader& header) {
-  return header.UserSectionFlag() ? kUser : header.StartSection();
+SectionKind StartSection(const SongHeader& header) {
+  return header.UserSectionFlag() ? SectionKind::kUser : header.StartSection();
 }
 
 BackingTrack DecodeBackingTrack(RunState& run, PatternLibrary& library) {

@@ -52,6 +52,6 @@ BackingTrack DecodeBackingTrack(RunState& run, PatternLibrary& library);
 
 // The section kind of measure 1: User when the song header's user-section
 // flag is set, else its start section.
-uint8_t StartSection(const SongHeader& header);
+SectionKind StartSection(const SongHeader& header);
 
 }  // namespace vortan

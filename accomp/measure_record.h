@@ -3,10 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "capture/section_kind.h"
+#include "track/chord.h"
+
 namespace vortan {
 
-// A byte field that holds 255 names nothing or is not set.
-constexpr uint8_t kNone = 255;
+// The byte fields of a measure that hold nothing yet.
+constexpr uint8_t kNoPattern = 255;
+constexpr uint8_t kNoBarIndex = 255;
+constexpr uint8_t kNoTempo = 255;
+constexpr uint8_t kNoRampSteps = 255;
 
 // Chords and tempos are kept per eighth note: slot e (1-16) is the e-th
 // eighth of the measure, and beat b begins at slot 2b - 1. Measures longer
@@ -16,26 +22,27 @@ constexpr int kSlotCount = 16;
 constexpr int kTicksPerBeat = 96;
 constexpr int kTicksPerSlot = 48;
 
+// The chord of one eighth-note slot; a root of PitchClass::kNone: no chord
+// change here.
 struct ChordSlot {
-  uint8_t root = kNone;         // pitch class; kNone = no chord change here
-  uint8_t chordType = kNone;    // row of the note shift tables
-  uint8_t bass = kNone;         // on-bass pitch class; kNone = none
-  uint8_t anticipated = kNone;  // 1 = also sounds one eighth note earlier
+  Chord chord;
+  bool anticipated = false;  // also sounds one eighth note earlier
 };
 
 struct TempoSlot {
-  uint8_t tempo = kNone;      // beats per minute from this beat; kNone = none
-  uint8_t rampSteps = kNone;  // further beats the change is spread over
-  int16_t tempoChange = 0;    // from the song tempo; 0 = no change starts here
+  uint8_t tempo = kNoTempo;          // beats per minute from this beat
+  uint8_t rampSteps = kNoRampSteps;  // further beats the change is spread over
+  int16_t tempoChange = 0;  // from the song tempo; 0 = no change starts here
 };
 
 // One measure of the backing track.
 struct MeasureRecord {
-  uint8_t pattern = kNone;   // 0-99 within the library of the section
-  uint8_t section = kNone;   // section kind 0-6
-  uint8_t barIndex = kNone;  // position within the pass through the pattern
-  uint8_t numerator = 0;     // 0 = not set yet
-  uint8_t denominator = 0;   // as a note value: 4 = quarter
+  uint8_t pattern = kNoPattern;  // 0-99 within the library of the section
+  SectionKind section = SectionKind::kNone;
+  uint8_t barIndex =
+      kNoBarIndex;          // position within the pass through the pattern
+  uint8_t numerator = 0;    // 0 = not set yet
+  uint8_t denominator = 0;  // as a note value: 4 = quarter
   // Pattern headers allow up to 255/1, so the counts need more than a byte.
   uint16_t beatCount = 0;    // quarter-note beats, the last may be partial
   uint16_t eighthCount = 0;  // eighth-note slots, the last may be partial
@@ -56,7 +63,9 @@ struct MeasureRecord {
     return slot >= 1 && slot <= kSlotCount ? &tempos[slot - 1] : nullptr;
   }
 
-  bool NamesNothing() const { return pattern == kNone && section == kNone; }
+  bool NamesNothing() const {
+    return pattern == kNoPattern && section == SectionKind::kNone;
+  }
 };
 
 // Sets numerator and denominator and derives the beat and eighth counts.

@@ -50,13 +50,7 @@ class TempoRamp {
   int target_ = 0;
 };
 
-void CopyChord(const ChordSlot& from, ChordSlot& to) {
-  to.root = from.root;
-  to.chordType = from.chordType;
-  to.bass = from.bass;
-}
-
-uint8_t LastBarIndex(PatternLibrary& library, uint8_t section,
+uint8_t LastBarIndex(PatternLibrary& library, SectionKind section,
                      uint8_t pattern) {
   return library.ReadHeader(section, pattern)
       .value_or(PatternHeader())
@@ -101,13 +95,13 @@ MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run) {
 void Resolve(MeasureTable& table, PatternLibrary& library) {
   if (table.count() == 0) return;
   TempoRamp ramp(table.Measure(1).Tempo(1)->tempo);
-  uint8_t currentPattern = kNone;
-  uint8_t currentSection = kNone;
-  uint8_t lastPattern = kNone;
-  uint8_t lastSection = kNone;
+  uint8_t currentPattern = kNoPattern;
+  SectionKind currentSection = SectionKind::kNone;
+  uint8_t lastPattern = kNoPattern;
+  SectionKind lastSection = SectionKind::kNone;
   uint8_t bar = 0;
   uint8_t patternLength = 0;
-  std::optional<ChordSlot> lastChord;
+  std::optional<Chord> lastChord;
 
   for (int i = 1; i <= table.count(); ++i) {
     MeasureRecord& m = table.Measure(i);
@@ -116,18 +110,19 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
     if (m.NamesNothing()) {
       m.barIndex = bar;
       // The first measure after a section transition names the new section.
-      if ((lastPattern != currentPattern && lastPattern != kNone) ||
-          (lastSection != currentSection && lastSection != kNone)) {
+      if ((lastPattern != currentPattern && lastPattern != kNoPattern) ||
+          (lastSection != currentSection &&
+           lastSection != SectionKind::kNone)) {
         m.pattern = lastPattern = currentPattern;
         m.section = lastSection = currentSection;
       }
     } else {
       bar = 0;
-      if (m.pattern == kNone)
+      if (m.pattern == kNoPattern)
         m.pattern = currentPattern;
       else
         currentPattern = m.pattern;
-      if (m.section == kNone)
+      if (m.section == SectionKind::kNone)
         m.section = currentSection;
       else
         currentSection = m.section;
@@ -144,9 +139,11 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
     // Fill1 to Vari, the other sections play their pattern again.
     if (++bar > patternLength) {
       bar = 0;
-      uint8_t next = currentSection;
-      if (currentSection == kIntro || currentSection == kFill2) next = kNormal;
-      if (currentSection == kFill1) next = kVari;
+      SectionKind next = currentSection;
+      if (currentSection == SectionKind::kIntro ||
+          currentSection == SectionKind::kFill2)
+        next = SectionKind::kNormal;
+      if (currentSection == SectionKind::kFill1) next = SectionKind::kVari;
       if (next != currentSection) {
         currentSection = next;
         patternLength = LastBarIndex(library, currentSection, currentPattern);
@@ -154,15 +151,16 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
     }
 
     // Every pass begins with a chord, the last one met before it.
-    if (m.barIndex == 0 && m.Chord(1)->root == kNone && lastChord)
-      CopyChord(*lastChord, *m.Chord(1));
+    if (m.barIndex == 0 && m.Chord(1)->chord.root == PitchClass::kNone &&
+        lastChord)
+      m.Chord(1)->chord = *lastChord;
 
     for (int k = 1; k <= m.beatCount; ++k) {
       ramp.Beat(m.Tempo(2 * k - 1));
       ChordSlot* chord = m.Chord(2 * k - 1);
-      if (!chord || chord->root == kNone) continue;
-      lastChord = *chord;
-      if (chord->anticipated != 1) continue;
+      if (!chord || chord->chord.root == PitchClass::kNone) continue;
+      lastChord = chord->chord;
+      if (!chord->anticipated) continue;
       ChordSlot* before = nullptr;
       if (k > 1) {
         before = m.Chord(2 * k - 2);
@@ -170,7 +168,7 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
         MeasureRecord& previous = table.Measure(i - 1);
         before = previous.Chord(previous.eighthCount);
       }
-      if (before) CopyChord(*chord, *before);
+      if (before) before->chord = chord->chord;
     }
   }
 }

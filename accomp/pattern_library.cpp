@@ -7,34 +7,28 @@
 namespace vortan {
 namespace {
 
-constexpr const char* kSectionNames[kSectionKindCount] = {
-    "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
-
-std::string LibraryPath(const std::string& directory, uint8_t section) {
+std::string LibraryPath(const std::string& directory, SectionKind section) {
   return JoinPath(directory, std::string(SectionName(section)) + ".$LB");
 }
 
 }  // namespace
 
-const char* SectionName(uint8_t sectionKind) {
-  return sectionKind < kSectionKindCount ? kSectionNames[sectionKind] : "";
-}
-
 PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
                                     const std::string& directory) {
   PatternLibrary library;
-  for (uint8_t section = 0; section < kSectionKindCount; ++section) {
+  for (SectionKind section : kSectionKinds) {
+    std::optional<BinaryFile>& file = library.files_[SectionIndex(section)];
     try {
-      library.files_[section] = OpenIgnoringCase(
-          fs, LibraryPath(directory, section), std::string::npos);
+      file = OpenIgnoringCase(fs, LibraryPath(directory, section),
+                              std::string::npos);
     } catch (const VortanError&) {
-      console.WriteLine(std::string("Pattern[") + SectionName(section) +
+      console.WriteLine("Pattern[" + std::string(SectionName(section)) +
                         "] Not Exist!");
       continue;
     }
     uint8_t index[kIndexSize];
-    library.files_[section]->Read(index, kIndexSize);
-    library.fileSizes_[section] = library.files_[section]->Size();
+    file->Read(index, kIndexSize);
+    library.fileSizes_[SectionIndex(section)] = file->Size();
     for (int pattern = 0; pattern < kPatternsPerLibrary; ++pattern) {
       library.index_[PatternLibrary::Key(section, pattern)] =
           DecodeIndexEntry(index + pattern * kIndexEntrySize);
@@ -49,20 +43,21 @@ void ClosePatternLibraries(PatternLibrary& library) {
   }
 }
 
-IndexEntry PatternLibrary::Entry(uint8_t section, uint8_t pattern) const {
-  if (section >= kSectionKindCount || pattern >= kPatternsPerLibrary)
+IndexEntry PatternLibrary::Entry(SectionKind section, uint8_t pattern) const {
+  if (!IsSectionKind(section) || pattern >= kPatternsPerLibrary)
     return kNoIndexEntry;
   return index_[Key(section, pattern)];
 }
 
-BinaryFile& PatternLibrary::File(uint8_t section) {
-  if (section >= kSectionKindCount || !files_[section])
-    throw VortanError(kGeneralFailure, "no pattern library open for section " +
-                                           std::to_string(section));
-  return *files_[section];
+BinaryFile& PatternLibrary::File(SectionKind section) {
+  if (!IsOpen(section))
+    throw VortanError(kGeneralFailure,
+                      "no pattern library open for section " +
+                          std::to_string(SectionIndex(section)));
+  return *files_[SectionIndex(section)];
 }
 
-std::optional<PatternHeader> PatternLibrary::ReadHeader(uint8_t section,
+std::optional<PatternHeader> PatternLibrary::ReadHeader(SectionKind section,
                                                         uint8_t pattern) {
   if (!HasPattern(section, pattern)) return std::nullopt;
   std::optional<PatternHeader>& header = headers_[Key(section, pattern)];
@@ -76,7 +71,8 @@ std::optional<PatternHeader> PatternLibrary::ReadHeader(uint8_t section,
   return header;
 }
 
-const std::string& PatternLibrary::ReadName(uint8_t section, uint8_t pattern) {
+const std::string& PatternLibrary::ReadName(SectionKind section,
+                                            uint8_t pattern) {
   static const std::string kNoName;
   if (!HasPattern(section, pattern)) return kNoName;
   auto known = names_.find(Key(section, pattern));

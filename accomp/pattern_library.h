@@ -7,28 +7,15 @@
 #include <string>
 
 #include "capture/pattern_library_format.h"
+#include "capture/section_kind.h"
 #include "io/binary_file.h"
 #include "io/file_system.h"
 #include "io/progress_console.h"
 
 namespace vortan {
 
-// Section kinds 0 Intro, 1 Normal, 2 Vari, 3 Fill1, 4 Fill2, 5 Ending,
-// 6 User; each has a pattern library file named after it.
-constexpr int kSectionKindCount = 7;
-constexpr uint8_t kIntro = 0;
-constexpr uint8_t kNormal = 1;
-constexpr uint8_t kVari = 2;
-constexpr uint8_t kFill1 = 3;
-constexpr uint8_t kFill2 = 4;
-constexpr uint8_t kEnding = 5;
-constexpr uint8_t kUser = 6;
-
 // The index entry of a pattern number no library holds.
 constexpr IndexEntry kNoIndexEntry{-1, 0};
-
-// "Intro" ... "User"; "" for a kind above 6.
-const char* SectionName(uint8_t sectionKind);
 
 // The seven section libraries of a run with their pattern indexes. Lookups
 // with a section kind above 6 or a pattern number above 99 find nothing.
@@ -40,27 +27,27 @@ class PatternLibrary {
   PatternLibrary(PatternLibrary&&) = default;
   PatternLibrary& operator=(PatternLibrary&&) = default;
 
-  IndexEntry Entry(uint8_t section, uint8_t pattern) const;
+  IndexEntry Entry(SectionKind section, uint8_t pattern) const;
   // The pattern is there for the measure table and the renderer.
-  bool HasPattern(uint8_t section, uint8_t pattern) const {
+  bool HasPattern(SectionKind section, uint8_t pattern) const {
     return Entry(section, pattern).recordLength != 0;
   }
   // The section's library file was found and opened.
-  bool IsOpen(uint8_t section) const {
-    return section < kSectionKindCount && files_[section].has_value();
+  bool IsOpen(SectionKind section) const {
+    return IsSectionKind(section) && files_[SectionIndex(section)].has_value();
   }
   // The file of a section that is open; only asked for present patterns.
-  BinaryFile& File(uint8_t section);
+  BinaryFile& File(SectionKind section);
   // The size of that file, read once when it was opened.
-  int64_t FileSize(uint8_t section) const {
-    return section < kSectionKindCount ? fileSizes_[section] : 0;
+  int64_t FileSize(SectionKind section) const {
+    return IsSectionKind(section) ? fileSizes_[SectionIndex(section)] : 0;
   }
 
   // The header of a present pattern, read as 4/4 when its numerator or
   // denominator is 0; nullopt when the pattern is absent.
-  std::optional<PatternHeader> ReadHeader(uint8_t section, uint8_t pattern);
+  std::optional<PatternHeader> ReadHeader(SectionKind section, uint8_t pattern);
   // The 8 characters of a present pattern's name.
-  const std::string& ReadName(uint8_t section, uint8_t pattern);
+  const std::string& ReadName(SectionKind section, uint8_t pattern);
 
  private:
   friend PatternLibrary OpenPatternLibraries(FileSystem& fs,
@@ -68,8 +55,9 @@ class PatternLibrary {
                                              const std::string& directory);
   friend void ClosePatternLibraries(PatternLibrary& library);
 
-  static int Key(uint8_t section, uint8_t pattern) {
-    return section * kPatternsPerLibrary + pattern;
+  static int Key(SectionKind section, uint8_t pattern) {
+    return static_cast<int>(SectionIndex(section)) * kPatternsPerLibrary +
+           pattern;
   }
 
   std::array<std::optional<BinaryFile>, kSectionKindCount> files_;

@@ -12,9 +12,9 @@ std::vector<ChordChange> PlayChordCalls(const MeasureTable& table, int first,
     int slots = std::min<int>(measure.eighthCount, kSlotCount);
     for (int c = 1; c <= slots; ++c) {
       const ChordSlot& slot = *measure.Chord(c);
-      if (slot.root == kNone) continue;
-      calls.push_back(ChordChange{q * measureLength + kTicksPerSlot * (c - 1),
-                                  slot.root, slot.chordType, slot.bass});
+      if (slot.chord.root == PitchClass::kNone) continue;
+      calls.push_back(
+          ChordChange{q * measureLength + kTicksPerSlot * (c - 1), slot.chord});
     }
   }
   return calls;

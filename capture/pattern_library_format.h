@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "capture/part.h"
+
 namespace vortan {
 
 // A pattern library file (".$LB"): an index of 100 entries of 6 bytes, one
@@ -34,7 +36,6 @@ constexpr int kRecordHeaderSize = 3;
 constexpr int kRecordNameAt = 3;
 constexpr int kRecordNameLength = 8;
 constexpr int kRecordPartOffsetsAt = 11;
-constexpr int kRecordPartCount = 4;
 constexpr int kRecordProgramsAt = 19;
 constexpr int kRecordEventDataAt = 23;
 constexpr int kDumpEventDataAt = 40;

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "capture/part.h"
+#include "capture/section_kind.h"
+
 namespace vortan {
 
 constexpr int kSongHeaderSize = 40;
@@ -19,13 +22,15 @@ struct SongHeader {
   }
   uint8_t TrackProgram(int track) const { return bytes[8 + track]; }  // 1-4
   uint8_t TrackVolume(int track) const { return bytes[16 + track]; }  // 1-4
-  uint8_t PartVolume(int part) const { return bytes[20 + part]; }     // 1-4
-  uint8_t TrackPan(int track) const { return bytes[24 + track]; }     // 1-4
-  uint8_t PartPan(int part) const { return bytes[28 + part]; }        // 1-4
+  uint8_t PartVolume(Part part) const { return bytes[21 + PartIndex(part)]; }
+  uint8_t TrackPan(int track) const { return bytes[24 + track]; }  // 1-4
+  uint8_t PartPan(Part part) const { return bytes[29 + PartIndex(part)]; }
   uint8_t Tempo() const { return bytes[33]; }
   bool UserSectionFlag() const { return bytes[35] != 0; }
   uint8_t StartPattern() const { return bytes[36]; }
-  uint8_t StartSection() const { return bytes[37]; }
+  SectionKind StartSection() const {
+    return static_cast<SectionKind>(bytes[37]);
+  }
 };
 
 }  // namespace vortan

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "capture/section_kind.h"
 #include "tests/support/capture_builder.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/sample_song.h"
@@ -19,10 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vortan::kSectionNames;
 using vortan::test::SongCapture;
-
-const std::array<const char*, 7> kSections = {
-    "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
 
 void Write(const fs::path& dir, const std::string& target,
            const std::string& name, const std::string& bytes) {
@@ -111,12 +110,13 @@ void SampleSeeds(const fs::path& dir) {
   Write(dir, "convert_capture_fuzzer", "empty_image", empty.Bytes());
 
   std::array<std::string, 7> libraries;
-  for (size_t kind = 0; kind < kSections.size(); ++kind) {
-    auto patterns = vortan::test::SamplePatterns(kSections[kind]);
+  for (size_t kind = 0; kind < kSectionNames.size(); ++kind) {
+    std::string name(kSectionNames[kind]);
+    auto patterns = vortan::test::SamplePatterns(name);
     if (!patterns.empty())
       libraries[kind] = vortan::test::PatternLibraryBytes(patterns);
     if (!patterns.empty())
-      Write(dir, "patbank_fuzzer", std::string("sample_") + kSections[kind],
+      Write(dir, "patbank_fuzzer", "sample_" + name,
             vortan::test::PatternCapture(vortan::test::PatternDump(patterns)));
   }
   Write(dir, "convert_with_libraries_fuzzer", "sample_song",
@@ -131,8 +131,8 @@ void SampleSeeds(const fs::path& dir) {
 
 void DemoSeeds(const fs::path& dir, const fs::path& demo) {
   std::array<std::string, 7> libraries;
-  for (size_t kind = 0; kind < kSections.size(); ++kind) {
-    std::string section = kSections[kind];
+  for (size_t kind = 0; kind < kSectionNames.size(); ++kind) {
+    std::string section(kSectionNames[kind]);
     libraries[kind] = Read(demo / (section + ".$LB"));
     Write(dir, "patbank_fuzzer", "demo_" + section,
           Read(demo / (section + ".EX")));

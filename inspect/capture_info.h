@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "capture/capture_header.h"
+#include "capture/part.h"
+#include "capture/section_kind.h"
 #include "io/file_system.h"
+#include "track/chord.h"
 
 namespace vortan {
 
@@ -36,10 +39,8 @@ struct RecordedTrackInfo {
 // A chord in one eighth-note slot of a measure, after resolution.
 struct ChordInfo {
   int slot = 0;  // 1-16
-  uint8_t root = 0;
-  uint8_t chordType = 0;
-  std::optional<uint8_t> bass;  // on-bass pitch class
-  bool anticipated = false;     // also sounds one eighth note earlier
+  Chord chord;   // its bass PitchClass::kNone when it has no on-bass note
+  bool anticipated = false;  // also sounds one eighth note earlier
 };
 
 // A beat at which the tempo changes.
@@ -53,12 +54,13 @@ struct MeasureInfo {
   int measure = 0;  // 1-based play position
   // Section kind and pattern number where the measure names its pattern;
   // nullopt where it continues the pass under way.
-  std::optional<uint8_t> section;
+  std::optional<SectionKind> section;
   std::optional<uint8_t> pattern;
   // Raw name of the named pattern; nullopt when it is missing from its
   // library (or the measure continues a pass).
   std::optional<std::string> patternName;
-  uint8_t playingSection = 0;  // section whose pattern sounds in the measure
+  // The section whose pattern sounds in the measure.
+  SectionKind playingSection = SectionKind::kIntro;
   uint8_t playingPattern = 0;
   int bar = 0;  // position within the pass through the pattern, from 0
   int numerator = 4;
@@ -68,10 +70,8 @@ struct MeasureInfo {
   std::vector<TempoInfo> tempos;
 };
 
-constexpr int kSectionCount = 7;
-
 struct BackingInfo {
-  std::array<bool, kSectionCount> libraryFound{};  // by section kind
+  std::array<bool, kSectionKindCount> libraryFound{};  // by section index
   std::vector<MeasureInfo> measures;
 };
 
@@ -85,10 +85,10 @@ struct PatternInfo {
   int length = 0;  // record length in bytes
   // Events of parts 1-4 as the accompaniment decodes them; nullopt for an
   // absent or a damaged part.
-  std::array<std::optional<int>, 4> partEvents;
+  std::array<std::optional<int>, kPartCount> partEvents;
   // Parts whose event data runs past the end of the file: the pattern is
   // damaged, and a song that plays it cannot be converted.
-  std::array<bool, 4> damagedParts{};
+  std::array<bool, kPartCount> damagedParts{};
 };
 
 // How the conversion writes the MIDI file: exactly as the sequencer's
@@ -102,7 +102,7 @@ struct MidiForm {
 struct SongInfo {
   std::string name;  // 8 raw bytes, trailing blanks kept
   int tempo = 0;     // header tempo, beats per minute
-  uint8_t startSection = 0;
+  SectionKind startSection = SectionKind::kIntro;
   uint8_t startPattern = 0;
   std::vector<RecordedTrackInfo> tracks;  // in output order
   std::optional<BackingInfo> backing;

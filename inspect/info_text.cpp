@@ -11,9 +11,6 @@
 namespace vortan {
 namespace {
 
-constexpr const char* kPitchClasses[12] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                           "F#", "G",  "G#", "A",  "A#", "B"};
-
 // printf into a string, for the columns of the tables.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -26,9 +23,10 @@ std::string TimeSignature(int numerator, int denominator) {
   return std::to_string(numerator) + "/" + std::to_string(denominator);
 }
 
-std::string Section(uint8_t section) {
-  const char* name = SectionName(section);
-  return *name ? name : "section " + std::to_string(section);
+std::string Section(SectionKind section) {
+  std::string_view name = SectionName(section);
+  return name.empty() ? "section " + std::to_string(SectionIndex(section))
+                      : std::string(name);
 }
 
 std::string TracksText(const SongInfo& song) {
@@ -43,12 +41,13 @@ std::string TracksText(const SongInfo& song) {
 
 std::string LibrariesText(const SongInfo& song) {
   std::string text = "Libraries:";
-  for (uint8_t section = 0; section < kSectionCount; ++section) {
-    text += (section ? ", " : " ") + Section(section) +
-            (song.backing->libraryFound[section] ? " found" : " missing");
+  for (SectionKind section : kSectionKinds) {
+    text += (section != SectionKind::kIntro ? ", " : " ") + Section(section) +
+            (song.backing->libraryFound[SectionIndex(section)] ? " found"
+                                                               : " missing");
   }
   text += "\n";
-  for (uint8_t section : MissingLibraries(song))
+  for (SectionKind section : MissingLibraries(song))
     text += "  " + Section(section) +
             ".$LB is missing: the accompaniment of measure(s) " +
             MeasureRanges(MeasuresPlaying(song, section)) + " is silent\n";
@@ -151,18 +150,19 @@ std::string PatternsText(const std::vector<PatternInfo>& patterns) {
 
 }  // namespace
 
-std::string PitchClassName(uint8_t pitchClass) {
-  if (pitchClass < 12) return kPitchClasses[pitchClass];
+std::string PitchClassName(PitchClass pitchClass) {
+  int value = ValueOf(pitchClass);
+  if (value < 12) return std::string(kPitchClassNames[value]);
   std::string name = "?";
-  return name += std::to_string(pitchClass);
+  return name += std::to_string(value);
 }
 
 std::string ChordName(const ChordInfo& chord) {
   std::string name =
-      PitchClassName(chord.root) + ChordTypeName(chord.chordType);
-  if (chord.bass) {
+      PitchClassName(chord.chord.root) + ChordTypeName(chord.chord.type);
+  if (chord.chord.bass != PitchClass::kNone) {
     name += '/';
-    name += PitchClassName(*chord.bass);
+    name += PitchClassName(chord.chord.bass);
   }
   return name;
 }

@@ -12,7 +12,7 @@ namespace vortan {
 
 // "C", "C#" ... "B" for a pitch class; "?12" to "?15" for the values the
 // four bits allow beyond 11.
-std::string PitchClassName(uint8_t pitchClass);
+std::string PitchClassName(PitchClass pitchClass);
 
 // Root, chord type name and on-bass note, e.g. "Am7/G".
 std::string ChordName(const ChordInfo& chord);

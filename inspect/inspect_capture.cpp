@@ -31,8 +31,8 @@ MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
                             const MeasureInfo& playing) {
   MeasureInfo info;
   info.measure = position;
-  if (m.section != kNone) info.section = m.section;
-  if (m.pattern != kNone) info.pattern = m.pattern;
+  if (m.section != SectionKind::kNone) info.section = m.section;
+  if (m.pattern != kNoPattern) info.pattern = m.pattern;
   info.playingSection = info.section.value_or(playing.playingSection);
   info.playingPattern = info.pattern.value_or(playing.playingPattern);
   if (info.section && info.pattern &&
@@ -44,16 +44,13 @@ MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
   info.lengthTicks = MeasureLength(m);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const ChordSlot& chord = *m.Chord(slot);
-    if (chord.root == kNone) continue;
-    ChordInfo c{slot, chord.root, chord.chordType, std::nullopt,
-                chord.anticipated == 1};
-    if (chord.bass != kNone) c.bass = chord.bass;
-    info.chords.push_back(c);
+    if (chord.chord.root == PitchClass::kNone) continue;
+    info.chords.push_back(ChordInfo{slot, chord.chord, chord.anticipated});
   }
   // The beats the conductor track reads; 0 beats per minute is not written.
   for (int beat = 1; beat <= m.beatCount; ++beat) {
     const TempoSlot* slot = m.Tempo(2 * beat - 1);
-    if (slot && slot->tempo != kNone && slot->tempo != 0)
+    if (slot && slot->tempo != kNoTempo && slot->tempo != 0)
       info.tempos.push_back(TempoInfo{2 * beat - 1, slot->tempo});
   }
   return info;
@@ -63,8 +60,8 @@ BackingInfo DescribeBacking(RunState& run) {
   BackingInfo backing;
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-  for (uint8_t section = 0; section < kSectionCount; ++section)
-    backing.libraryFound[section] = library.IsOpen(section);
+  for (SectionKind section : kSectionKinds)
+    backing.libraryFound[SectionIndex(section)] = library.IsOpen(section);
   MeasureTable table = InitMeasureTable(run, library);
   MeasureInfo playing;
   playing.playingSection = StartSection(run.songHeader);

@@ -46,7 +46,7 @@ PatternInfo DescribePattern(BinaryFile& library, int number,
   info.name.assign(head.begin() + kRecordNameAt,
                    head.begin() + kRecordNameAt + kRecordNameLength);
   info.length = entry.recordLength;
-  for (int p = 0; p < kRecordPartCount; ++p) {
+  for (int p = 0; p < kPartCount; ++p) {
     uint8_t high = head[kRecordPartOffsetsAt + 2 * p];
     if (high == kAbsentPart) continue;
     uint16_t offset = static_cast<uint16_t>(

@@ -81,18 +81,18 @@ double DurationSeconds(const SongInfo& song) {
          static_cast<double>(end - tick) * 60.0 / (bpm * kTicksPerQuarter);
 }
 
-std::vector<uint8_t> MissingLibraries(const SongInfo& song) {
-  std::vector<uint8_t> missing;
+std::vector<SectionKind> MissingLibraries(const SongInfo& song) {
+  std::vector<SectionKind> missing;
   if (!song.backing) return missing;
-  for (uint8_t section = 0; section < kSectionCount; ++section) {
-    if (!song.backing->libraryFound[section] &&
+  for (SectionKind section : kSectionKinds) {
+    if (!song.backing->libraryFound[SectionIndex(section)] &&
         !MeasuresPlaying(song, section).empty())
       missing.push_back(section);
   }
   return missing;
 }
 
-std::vector<int> MeasuresPlaying(const SongInfo& song, uint8_t section) {
+std::vector<int> MeasuresPlaying(const SongInfo& song, SectionKind section) {
   std::vector<int> measures;
   if (!song.backing) return measures;
   for (const MeasureInfo& measure : song.backing->measures)

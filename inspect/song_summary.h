@@ -25,9 +25,9 @@ double DurationSeconds(const SongInfo& song);
 
 // Section kinds the backing track plays whose library was not found, in
 // section order; empty without a backing track.
-std::vector<uint8_t> MissingLibraries(const SongInfo& song);
+std::vector<SectionKind> MissingLibraries(const SongInfo& song);
 
 // Play positions of the measures that play a pattern of section.
-std::vector<int> MeasuresPlaying(const SongInfo& song, uint8_t section);
+std::vector<int> MeasuresPlaying(const SongInfo& song, SectionKind section);
 
 }  // namespace vortan

@@ -44,7 +44,7 @@ SheetMeasure ChartMeasure(const MeasureInfo& m, int transpose) {
   measure.length = std::max<int32_t>(m.lengthTicks, 0);
   if (m.section) {
     measure.rehearsal = PatternStartText(m);
-    measure.section = SectionName(*m.section);
+    measure.section = std::string(SectionName(*m.section));
   }
   for (const ChordInfo& c : m.chords) {
     SheetChord chord;
@@ -53,9 +53,12 @@ SheetMeasure ChartMeasure(const MeasureInfo& m, int transpose) {
     chord.offset =
         std::min((c.slot - 1) * kEighth,
                  std::max(measure.length - 1, 0) / kEighth * kEighth);
-    chord.root = TransposePitchClass(c.root, transpose);
-    chord.chordType = c.chordType;
-    if (c.bass) chord.bass = TransposePitchClass(*c.bass, transpose);
+    chord.root =
+        TransposePitchClass(static_cast<uint8_t>(c.chord.root), transpose);
+    chord.chordType = static_cast<uint8_t>(c.chord.type);
+    if (c.chord.bass != PitchClass::kNone)
+      chord.bass =
+          TransposePitchClass(static_cast<uint8_t>(c.chord.bass), transpose);
     measure.chords.push_back(chord);
   }
   for (const TempoInfo& t : m.tempos)
@@ -133,8 +136,9 @@ void AddMelody(LeadSheet& sheet, const std::vector<NoteInfo>& notes) {
 }  // namespace
 
 std::string PatternStartText(const MeasureInfo& m) {
-  std::string text = SectionName(*m.section);
-  if (text.empty()) text = "section " + std::to_string(*m.section);
+  std::string text(SectionName(*m.section));
+  if (text.empty())
+    text = "section " + std::to_string(SectionIndex(*m.section));
   if (m.pattern) text.append(" ").append(std::to_string(*m.pattern));
   if (m.patternName && !Trimmed(*m.patternName).empty())
     text.append(" ").append(Trimmed(*m.patternName));
@@ -142,8 +146,8 @@ std::string PatternStartText(const MeasureInfo& m) {
 }
 
 std::string ChordText(const SheetChord& chord, Accidentals accidentals) {
-  std::string text =
-      SpelledName(chord.root, accidentals) + ChordTypeName(chord.chordType);
+  std::string text = SpelledName(chord.root, accidentals) +
+                     ChordTypeName(static_cast<ChordType>(chord.chordType));
   if (chord.bass)
     text.append("/").append(SpelledName(*chord.bass, accidentals));
   return text;

@@ -37,7 +37,8 @@ SpelledPitch Spell(uint8_t pitchClass, Accidentals accidentals) {
 }
 
 std::string SpelledName(uint8_t pitchClass, Accidentals accidentals) {
-  if (pitchClass >= 12) return PitchClassName(pitchClass);
+  if (pitchClass >= 12)
+    return PitchClassName(static_cast<PitchClass>(pitchClass));
   SpelledPitch pitch = Spell(pitchClass, accidentals);
   std::string name(1, pitch.step);
   if (pitch.alter > 0) name += '#';

@@ -21,7 +21,7 @@ struct Position {
 // change's time: the next change has nothing to do before it.
 Position ApplyChordChange(Track& track, Position from,
                           const ChordChange& change, const int32_t* until,
-                          uint8_t mappingKind) {
+                          MappingKind kind) {
   Position lastBefore = from;
   Position lastRemainder{nullptr, change.time};
   int32_t t = from.time;
@@ -33,7 +33,7 @@ Position ApplyChordChange(Track& track, Position from,
     auto* note = static_cast<NoteEvent*>(e);
     int64_t noteEnd = int64_t{t} + note->duration;
     if (noteEnd <= change.time) continue;
-    if (note->sourceNote == 255) note->sourceNote = note->note;
+    if (note->sourceNote == kNoSourceNote) note->sourceNote = note->note;
     if (t < change.time) {
       auto remainder = std::make_unique<NoteEvent>(
           0, static_cast<int32_t>(noteEnd - change.time), note->note,
@@ -45,8 +45,7 @@ Position ApplyChordChange(Track& track, Position from,
           hint.event, hint.time, change.time, std::move(remainder));
       note->duration = change.time - t;
     } else {
-      note->note = MapNoteToChord(note->sourceNote, mappingKind, change.root,
-                                  change.chordType, change.onBass);
+      note->note = MapNoteToChord(note->sourceNote, kind, change.chord);
     }
   }
   return lastBefore;
@@ -60,15 +59,14 @@ Position ApplyChordChange(Track& track, Position from,
 // note is touched again by the next change, except a note of duration 0
 // exactly at that time, which the next change leaves alone.
 void MapChordChanges(Track& track, const std::vector<ChordChange>& changes,
-                     uint8_t mappingKind) {
-  if (mappingKind != 1 && mappingKind != 2) return;
+                     MappingKind kind) {
+  if (kind != MappingKind::kChordPart && kind != MappingKind::kBassPart) return;
   Position from{track.head(), 0};
   for (size_t k = 0; k < changes.size(); ++k) {
     bool bounded =
         k + 1 < changes.size() && changes[k + 1].time > changes[k].time;
-    from =
-        ApplyChordChange(track, from, changes[k],
-                         bounded ? &changes[k + 1].time : nullptr, mappingKind);
+    from = ApplyChordChange(track, from, changes[k],
+                            bounded ? &changes[k + 1].time : nullptr, kind);
     if (!bounded) from = {track.head(), 0};
   }
 }

@@ -11,9 +11,7 @@ namespace vortan {
 // One chord change of an accompaniment play, at a tick of the play copy.
 struct ChordChange {
   int32_t time;
-  uint8_t root;
-  uint8_t chordType;
-  uint8_t onBass;  // kNoOnBass for none
+  Chord chord;
 };
 
 // Moves every note that sounds after a change's time onto its chord,
@@ -22,6 +20,6 @@ struct ChordChange {
 // from where the previous change's time begins to where the next change
 // takes over. Where the times do not increase, the pass starts afresh.
 void MapChordChanges(Track& track, const std::vector<ChordChange>& changes,
-                     uint8_t mappingKind);
+                     MappingKind kind);
 
 }  // namespace vortan

@@ -73,11 +73,8 @@ constexpr const char* kChordTypeNames[kChordTypeCount] = {
     "M7b5", "mM7",    "m9",    "m add9", "7",    "7#5",  "7b9", "9",  "7#9",
     "7#11", "7(b13)", "7(13)", "7sus4",  "sus4", "dim",  "aug", "---"};
 
-constexpr const char* kPitchClassNames[12] = {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-
-int TableRow(uint8_t chordType) {
-  return std::min<int>(chordType, kChordTypeCount - 1);
+int TableRow(ChordType type) {
+  return std::min(ValueOf(type), kChordTypeCount - 1);
 }
 
 // The note moved by whole octaves into the MIDI range 0..127.
@@ -89,18 +86,20 @@ uint8_t IntoNoteRange(int note) {
 
 // Pitch-class shift from the table, then transposition by the root: up for
 // roots below rootSplit, down an octave lower for the others.
-int ShiftAndTranspose(int note, const ShiftTable& table, uint8_t root,
-                      uint8_t chordType, int rootSplit) {
+int ShiftAndTranspose(int note, const ShiftTable& table, const Chord& chord,
+                      int rootSplit) {
+  int root = ValueOf(chord.root);
   int w = note + 12;
   if (root < rootSplit) w += 12;
-  w += table[TableRow(chordType)][w % 12];
+  w += table[TableRow(chord.type)][w % 12];
   w += root;
   return w - 24;
 }
 
 // The C at or below the note, or the C above it from F# on, plus the
 // on-bass pitch class (an octave lower for E to B).
-int OnBassNote(int note, uint8_t onBass) {
+int OnBassNote(int note, PitchClass bass) {
+  int onBass = ValueOf(bass);
   int w = note + 12;
   if (onBass < 4) w += 12;
   if (w % 12 > 5) w += 12;
@@ -109,27 +108,26 @@ int OnBassNote(int note, uint8_t onBass) {
 
 }  // namespace
 
-uint8_t MapNoteToChord(uint8_t note, uint8_t mappingKind, uint8_t root,
-                       uint8_t chordType, uint8_t onBass) {
-  switch (mappingKind) {
-    case 1:
-      return IntoNoteRange(
-          ShiftAndTranspose(note, kChordPartShifts, root, chordType, 8));
-    case 2:
-      if (onBass != kNoOnBass) return IntoNoteRange(OnBassNote(note, onBass));
-      return IntoNoteRange(
-          ShiftAndTranspose(note, kBassPartShifts, root, chordType, 4));
+uint8_t MapNoteToChord(uint8_t note, MappingKind kind, const Chord& chord) {
+  switch (kind) {
+    case MappingKind::kChordPart:
+      return IntoNoteRange(ShiftAndTranspose(note, kChordPartShifts, chord, 8));
+    case MappingKind::kBassPart:
+      if (chord.bass != PitchClass::kNone)
+        return IntoNoteRange(OnBassNote(note, chord.bass));
+      return IntoNoteRange(ShiftAndTranspose(note, kBassPartShifts, chord, 4));
     default:
       return note;
   }
 }
 
 std::string NoteName(uint8_t note) {
-  return kPitchClassNames[note % 12] + std::to_string(note / 12 - 1);
+  return std::string(kPitchClassNames[note % 12]) +
+         std::to_string(note / 12 - 1);
 }
 
-const char* ChordTypeName(uint8_t chordType) {
-  return kChordTypeNames[TableRow(chordType)];
+const char* ChordTypeName(ChordType type) {
+  return kChordTypeNames[TableRow(type)];
 }
 
 }  // namespace vortan

@@ -3,22 +3,26 @@
 #include <cstdint>
 #include <string>
 
+#include "track/chord.h"
+
 namespace vortan {
 
-constexpr uint8_t kNoOnBass = 255;
-constexpr int kChordTypeCount = 26;
+// How the notes of an accompaniment part follow the chords.
+enum class MappingKind : uint8_t {
+  kUnmapped = 0,   // the drum part: notes stay as stored
+  kChordPart = 1,  // the chord parts' note shift table
+  kBassPart = 2,   // the bass part's table, or the chord's on-bass note
+};
 
-// Moves a pattern note (as stored) onto a chord. mappingKind 1 uses the chord
-// part table, 2 the bass part table or, when onBass is not kNoOnBass, the
-// on-bass note. A result outside 0..127 is moved by whole octaves into that
-// range; chord types above 25 map like 25 ("---").
-uint8_t MapNoteToChord(uint8_t note, uint8_t mappingKind, uint8_t root,
-                       uint8_t chordType, uint8_t onBass);
+// Moves a pattern note (as stored) onto the chord. kBassPart takes the
+// chord's on-bass note when it has one. A result outside 0..127 is moved by
+// whole octaves into that range; any other kind leaves the note as it is.
+uint8_t MapNoteToChord(uint8_t note, MappingKind kind, const Chord& chord);
 
 // "C4" for 60: pitch class name (sharps only) and octave note / 12 - 1.
 std::string NoteName(uint8_t note);
 
-// "M7", "M", ... "---" for chord types 0 to 25.
-const char* ChordTypeName(uint8_t chordType);
+// "M7", "M", ... "---" for chord types 0 to 25 (and "---" above).
+const char* ChordTypeName(ChordType type);
 
 }  // namespace vortan

@@ -86,8 +86,7 @@ void Track::AddTempo(int32_t delta, uint8_t beatsPerMinute) {
 
 void Track::AddTimeSignature(int32_t delta, uint8_t numerator,
                              uint8_t denominator) {
-  Append(std::make_unique<TimeSignatureEvent>(delta, numerator, denominator,
-                                              255, 255));
+  Append(std::make_unique<TimeSignatureEvent>(delta, numerator, denominator));
 }
 
 EventPtr Track::Unlink(TrackEvent* event) {

@@ -14,7 +14,6 @@ constexpr uint8_t kControlCode = 0xFB;
 constexpr uint8_t kProgramCode = 0xFC;
 constexpr uint8_t kPitchBendCode = 0xFE;
 constexpr uint8_t kMaxDataByte = 127;
-constexpr uint8_t kUnmapped = 255;
 constexpr int64_t kMaxTime = std::numeric_limits<int32_t>::max();
 
 uint8_t Data(uint8_t byte) { return byte & 0x7F; }
@@ -74,7 +73,7 @@ class StreamDecoder {
     uint8_t note = Data(Next());
     uint8_t velocity = Data(Next());
     int32_t delta = TakePending(duration);
-    track_.AddNote(delta, duration, note, kUnmapped, velocity);
+    track_.AddNote(delta, duration, note, kNoSourceNote, velocity);
   }
 
   // The pending time as the next event's delta; the event may last duration.

@@ -31,14 +31,11 @@ uint8_t HalvingsOf(uint8_t denominator) {
 }  // namespace
 
 TimeSignatureEvent::TimeSignatureEvent(int32_t delta, uint8_t numerator,
-                                       uint8_t denominator,
-                                       uint8_t clocksPerClick,
-                                       uint8_t thirtySecondsPerQuarter)
+                                       uint8_t denominator)
     : TrackEvent(delta, 0, EventKind::kTimeSignature),
       numerator(numerator),
       denominatorPower(HalvingsOf(denominator)),
-      clocksPerClick(clocksPerClick == 255 ? 24 : clocksPerClick),
-      thirtySecondsPerQuarter(
-          thirtySecondsPerQuarter == 255 ? 8 : thirtySecondsPerQuarter) {}
+      clocksPerClick(24),
+      thirtySecondsPerQuarter(8) {}
 
 }  // namespace vortan

@@ -101,10 +101,16 @@ struct NoteOffEvent final : TrackEvent {
   uint8_t note;
 };
 
+// The source note of a note that chord mapping has not touched yet.
+constexpr uint8_t kNoSourceNote = 255;
+
 // A note with its duration (kind kNote), or after splitting a note-on
 // (kind kNoteOn). sourceNote is the note number before chord mapping first
-// touched it, 255 while unset.
+// touched it, kNoSourceNote while unset.
 struct NoteEvent final : TrackEvent {
+  // The three bytes in the order of the fields' meaning: the note sounding,
+  // the note it came from, how hard.
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
   NoteEvent(int32_t delta, int32_t duration, uint8_t note, uint8_t sourceNote,
             uint8_t velocity)
       : TrackEvent(delta, duration, EventKind::kNote),
@@ -152,11 +158,10 @@ struct TempoEvent final : TrackEvent {
 };
 
 // Time-signature meta event. denominatorPower is the number of halvings of
-// the denominator while it is greater than 1; 255 for clocksPerClick or
-// thirtySecondsPerQuarter stands for 24 and 8.
+// the denominator while it is greater than 1; a metronome click every 24
+// clocks and 8 thirty-second notes per quarter note.
 struct TimeSignatureEvent final : TrackEvent {
-  TimeSignatureEvent(int32_t delta, uint8_t numerator, uint8_t denominator,
-                     uint8_t clocksPerClick, uint8_t thirtySecondsPerQuarter);
+  TimeSignatureEvent(int32_t delta, uint8_t numerator, uint8_t denominator);
   uint8_t numerator;
   uint8_t denominatorPower;
   uint8_t clocksPerClick;

@@ -53,9 +53,8 @@ std::string LibraryDirectory(FileSystem& fs, const std::string& captureBase,
   if (!explicitDirectory.empty()) return WithFinalSeparator(explicitDirectory);
   std::string folder = FolderOf(captureBase);
   if (folder.empty()) return "";
-  for (uint8_t section = 0; section < kSectionKindCount; ++section) {
-    std::string library =
-        JoinPath(folder, std::string(SectionName(section)) + ".$LB");
+  for (std::string_view section : kSectionNames) {
+    std::string library = JoinPath(folder, std::string(section) + ".$LB");
     if (IsReadable(fs, FindIgnoringCase(fs, library, std::string::npos)))
       return folder;
   }

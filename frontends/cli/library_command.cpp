@@ -24,8 +24,8 @@ struct LibraryOptions {
 };
 
 bool IsSectionName(const std::string& name) {
-  for (uint8_t section = 0; section < kSectionKindCount; ++section)
-    if (name == SectionName(section)) return true;
+  for (std::string_view section : kSectionNames)
+    if (name == section) return true;
   return false;
 }
 

@@ -56,8 +56,8 @@ std::vector<MeasureStart> MeasuresOf(const SongInfo& song) {
   int64_t tick = 0;
   if (song.backing) {
     for (const MeasureInfo& measure : song.backing->measures) {
-      measures.push_back(
-          {tick, measure.measure, SectionName(measure.playingSection)});
+      measures.push_back({tick, measure.measure,
+                          std::string(SectionName(measure.playingSection))});
       tick += measure.lengthTicks;
     }
     return measures;

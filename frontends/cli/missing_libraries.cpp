@@ -27,13 +27,13 @@ std::vector<std::string> MissingLibrariesMessage(const std::string& capture,
                                                  const SongInfo& song,
                                                  bool chordsDropped,
                                                  bool converted) {
-  const std::vector<uint8_t> missing = MissingLibraries(song);
+  const std::vector<SectionKind> missing = MissingLibraries(song);
   if (missing.empty()) return {};
   const bool one = missing.size() == 1;
   std::string libraries;
   std::string captures;
-  for (uint8_t section : missing) {
-    const std::string name = SectionName(section);
+  for (SectionKind section : missing) {
+    const std::string name(SectionName(section));
     if (!libraries.empty()) libraries += ", ";
     libraries +=
         name + ".$LB (" + Measures(MeasuresPlaying(song, section)) + ")";

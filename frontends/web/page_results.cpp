@@ -14,9 +14,9 @@ val StringArray(const std::vector<std::string>& strings) {
   return array;
 }
 
-val SectionNames(const std::vector<uint8_t>& sections) {
+val SectionNames(const std::vector<SectionKind>& sections) {
   std::vector<std::string> names;
-  for (uint8_t section : sections) names.emplace_back(SectionName(section));
+  for (SectionKind section : sections) names.emplace_back(SectionName(section));
   return StringArray(names);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/capture_header.h"
+#include "capture/section_kind.h"
 #include "convert/convert_capture.h"
 
 namespace vortan::web {
@@ -27,7 +28,7 @@ struct RunReport {
   // or could not be read.
   std::optional<CaptureKind> captureKind;
   // Section kinds whose library the song plays but which was not found.
-  std::vector<uint8_t> missingSections;
+  std::vector<SectionKind> missingSections;
   // The look inside the converted song, as vort's JSON document ("" for a
   // run that converted nothing).
   std::string info;

@@ -43,8 +43,8 @@ std::string CaptureKind(std::string path) {
 // The sections in order of their kind, each the name of its library file.
 val AllSectionNames() {
   val names = val::array();
-  for (uint8_t section = 0; section < vortan::kSectionKindCount; ++section)
-    names.call<void>("push", std::string(vortan::SectionName(section)));
+  for (std::string_view name : vortan::kSectionNames)
+    names.call<void>("push", std::string(name));
   return names;
 }
 

@@ -20,6 +20,10 @@ Json OrNull(const std::optional<T>& value) {
 
 Json Name(const std::string& raw) { return Latin1ToUtf8(raw); }
 
+Json SectionJson(SectionKind section) {
+  return std::string(SectionName(section));
+}
+
 Json TimeSignature(int numerator, int denominator) {
   return Json::array({numerator, denominator});
 }
@@ -39,21 +43,23 @@ Json MeasureJson(const MeasureInfo& m) {
   Json chords = Json::array();
   for (const ChordInfo& c : m.chords)
     chords.push_back({{"slot", c.slot},
-                      {"root", c.root},
-                      {"type", c.chordType},
-                      {"bass", OrNull(c.bass)},
+                      {"root", ValueOf(c.chord.root)},
+                      {"type", ValueOf(c.chord.type)},
+                      {"bass", c.chord.bass == PitchClass::kNone
+                                   ? Json()
+                                   : Json(ValueOf(c.chord.bass))},
                       {"name", ChordName(c)},
                       {"anticipated", c.anticipated}});
   Json tempos = Json::array();
   for (const TempoInfo& t : m.tempos)
     tempos.push_back({{"slot", t.slot}, {"bpm", t.bpm}});
   return {{"measure", m.measure},
-          {"section", m.section ? Json(SectionName(*m.section)) : Json()},
+          {"section", m.section ? SectionJson(*m.section) : Json()},
           {"pattern", OrNull(m.pattern)},
           {"patternName", m.patternName ? Name(*m.patternName) : Json()},
           {"bar", m.bar},
           {"playing",
-           {{"section", SectionName(m.playingSection)},
+           {{"section", SectionJson(m.playingSection)},
             {"pattern", m.playingPattern}}},
           {"timeSignature", TimeSignature(m.numerator, m.denominator)},
           {"chords", chords},
@@ -63,16 +69,17 @@ Json MeasureJson(const MeasureInfo& m) {
 Json BackingJson(const SongInfo& song) {
   if (!song.backing) return nullptr;
   Json libraries = Json::object();
-  for (uint8_t section = 0; section < kSectionCount; ++section)
-    libraries[SectionName(section)] = song.backing->libraryFound[section];
+  for (SectionKind section : kSectionKinds)
+    libraries[std::string(SectionName(section))] =
+        song.backing->libraryFound[SectionIndex(section)];
   Json missing = Json::array();
-  for (uint8_t section : MissingLibraries(song))
-    missing.push_back({{"section", SectionName(section)},
+  for (SectionKind section : MissingLibraries(song))
+    missing.push_back({{"section", SectionJson(section)},
                        {"measures", MeasuresPlaying(song, section)}});
   Json measures = Json::array();
   for (const MeasureInfo& m : song.backing->measures)
     measures.push_back(MeasureJson(m));
-  return {{"startSection", SectionName(song.startSection)},
+  return {{"startSection", SectionJson(song.startSection)},
           {"startPattern", song.startPattern},
           {"libraries", libraries},
           {"missingLibraries", missing},

@@ -17,7 +17,7 @@ namespace {
 std::string Summary(const MeasureRecord& m) {
   std::string out;
   for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
-                              {" s", m.section},
+                              {" s", static_cast<int>(m.section)},
                               {" b", m.barIndex},
                               {" ", m.numerator},
                               {"/", m.denominator},
@@ -128,18 +128,18 @@ TEST_F(BackingTrackTest, ChordStreamFillsTheSlotOfTheBeat) {
   PutStream(2, HexBytes("80 06 D5 07 80 01 D5 47 E3 00 80 06 D2 81 E4 00"));
   BackingTrack track = Decode("C0 03");
   const ChordSlot& beat3 = *track.Measure(2).Chord(5);
-  EXPECT_EQ(beat3.root, 5);
-  EXPECT_EQ(beat3.chordType, 7);
-  EXPECT_EQ(beat3.anticipated, 255);
+  EXPECT_EQ(ValueOf(beat3.chord.root), 5);
+  EXPECT_EQ(ValueOf(beat3.chord.type), 7);
+  EXPECT_FALSE(beat3.anticipated);
   const ChordSlot& beat4 = *track.Measure(2).Chord(7);
-  EXPECT_EQ(beat4.anticipated, 1);
-  EXPECT_EQ(beat4.bass, 3);
+  EXPECT_TRUE(beat4.anticipated);
+  EXPECT_EQ(ValueOf(beat4.chord.bass), 3);
   // Six beats on from measure 2 beat 4: measure 4 beat 2; the type byte
   // keeps its low six bits, and the on-bass event leaves the chord.
   const ChordSlot& later = *track.Measure(4).Chord(3);
-  EXPECT_EQ(later.root, 2);
-  EXPECT_EQ(later.chordType, 1);
-  EXPECT_EQ(later.bass, 4);
+  EXPECT_EQ(ValueOf(later.chord.root), 2);
+  EXPECT_EQ(ValueOf(later.chord.type), 1);
+  EXPECT_EQ(ValueOf(later.chord.bass), 4);
   EXPECT_FALSE(run.backingSections[1]);
   EXPECT_FALSE(ScratchHas("song.$S2"));
 }
@@ -148,7 +148,7 @@ TEST_F(BackingTrackTest, BeatAdvanceCountsEachMeasuresOwnBeats) {
   // Measure 1 in 3/4, measure 2 in 4/4: five beats from measure 1 beat 1.
   PutStream(2, HexBytes("80 05 D1 00"));
   BackingTrack track = Decode("F7 10 C0 01 F7 1C");
-  EXPECT_EQ(track.Measure(2).Chord(5)->root, 1);
+  EXPECT_EQ(track.Measure(2).Chord(5)->chord.root, static_cast<PitchClass>(1));
 }
 
 TEST_F(BackingTrackTest, TempoStreamSetsTheChangesOfTheBeats) {
@@ -260,8 +260,10 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     PutStream(2, HexBytes("80 07 D1 00 80 01 D2 00 E2 00 80 01 D3 00"));
     BackingTrack track = Decode("F7 44 C0 01");
     EXPECT_EQ(track.Measure(1).beatCount, 9);
-    EXPECT_EQ(track.Measure(1).Chord(15)->root, 1);
-    EXPECT_EQ(track.Measure(2).Chord(1)->root, 3);
+    EXPECT_EQ(track.Measure(1).Chord(15)->chord.root,
+              static_cast<PitchClass>(1));
+    EXPECT_EQ(track.Measure(2).Chord(1)->chord.root,
+              static_cast<PitchClass>(3));
     EXPECT_EQ(console.warnings.size(), 1u);
   }
 }

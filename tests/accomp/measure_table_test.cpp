@@ -87,7 +87,7 @@ std::string BarSummary(const MeasureTable& table) {
   std::string out;
   for (const MeasureRecord& m : table.measures) {
     for (auto [label, value] : {std::pair<const char*, int>{"p", m.pattern},
-                                {"s", m.section},
+                                {"s", static_cast<int>(m.section)},
                                 {"b", m.barIndex}}) {
       out += label;
       out += std::to_string(value);
@@ -160,8 +160,9 @@ TEST_F(MeasureTableTest, PassesBeginWithTheLastChordAndAnticipatedChords) {
       Build("C0 05", "80 05 D2 01 E4 00 80 07 D7 41 80 01 D9 46");
   auto chord = [&](int measure, int slot) {
     const ChordSlot& c = *table.Measure(measure).Chord(slot);
-    return std::to_string(c.root) + "/" + std::to_string(c.chordType) + "/" +
-           std::to_string(c.bass);
+    return std::to_string(ValueOf(c.chord.root)) + "/" +
+           std::to_string(ValueOf(c.chord.type)) + "/" +
+           std::to_string(ValueOf(c.chord.bass));
   };
   EXPECT_EQ(chord(1, 1), "255/255/255");  // before any chord
   EXPECT_EQ(chord(3, 1), "2/1/4");        // new pass: the last chord
@@ -171,10 +172,11 @@ TEST_F(MeasureTableTest, PassesBeginWithTheLastChordAndAnticipatedChords) {
   EXPECT_EQ(chord(5, 2), "9/6/255");
   EXPECT_EQ(chord(5, 3), "9/6/255");
   EXPECT_EQ(chord(6, 1), "255/255/255");
-  EXPECT_EQ(table.Measure(3).Chord(1)->anticipated, 255);
+  EXPECT_FALSE(table.Measure(3).Chord(1)->anticipated);
 
   // Anticipated in slot 1 of measure 1: there is no slot before it.
-  EXPECT_EQ(Build("", "D7 41").Measure(1).Chord(1)->root, 7);
+  EXPECT_EQ(Build("", "D7 41").Measure(1).Chord(1)->chord.root,
+            static_cast<PitchClass>(7));
 }
 
 std::vector<int> Tempos(const MeasureTable& table) {

@@ -22,8 +22,8 @@ TEST_F(PatternLibraryTest, MissingFilesAreReportedInSectionOrder) {
             "Pattern[Fill2] Not Exist!\n"
             "Pattern[Ending] Not Exist!\n"
             "Pattern[User] Not Exist!\n");
-  EXPECT_FALSE(library.HasPattern(kNormal, 0));
-  EXPECT_EQ(library.Entry(kNormal, 0).recordOffset, -1);
+  EXPECT_FALSE(library.HasPattern(SectionKind::kNormal, 0));
+  EXPECT_EQ(library.Entry(SectionKind::kNormal, 0).recordOffset, -1);
   ClosePatternLibraries(library);
 }
 
@@ -39,13 +39,14 @@ TEST_F(PatternLibraryTest, FindsFilesWhateverTheCaseInTheLibraryDirectory) {
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   EXPECT_EQ(console.progress.find("Pattern[Normal]"), std::string::npos);
   EXPECT_EQ(console.progress.find("Pattern[Intro]"), std::string::npos);
-  ASSERT_TRUE(library.HasPattern(kNormal, 7));
-  std::optional<PatternHeader> header = library.ReadHeader(kNormal, 7);
+  ASSERT_TRUE(library.HasPattern(SectionKind::kNormal, 7));
+  std::optional<PatternHeader> header =
+      library.ReadHeader(SectionKind::kNormal, 7);
   ASSERT_TRUE(header);
   EXPECT_EQ(header->numerator, 3);
   EXPECT_EQ(header->denominator, 4);
   EXPECT_EQ(header->lastBarIndex, 2);
-  EXPECT_EQ(library.ReadName(kNormal, 7), "PATTERN ");
+  EXPECT_EQ(library.ReadName(SectionKind::kNormal, 7), "PATTERN ");
 }
 
 TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
@@ -54,13 +55,13 @@ TEST_F(PatternLibraryTest, LookupsOutsideTheIndexOrOfLengthZeroFindNothing) {
   fs.Put("Normal.$LB", file);
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-  EXPECT_TRUE(library.HasPattern(kNormal, 0));
-  EXPECT_FALSE(library.HasPattern(kNormal, 1));
-  EXPECT_FALSE(library.HasPattern(kNormal, 100));
-  EXPECT_FALSE(library.HasPattern(7, 0));
-  EXPECT_FALSE(library.HasPattern(255, 255));
-  EXPECT_FALSE(library.ReadHeader(kNormal, 1));
-  EXPECT_FALSE(library.ReadHeader(7, 0));
+  EXPECT_TRUE(library.HasPattern(SectionKind::kNormal, 0));
+  EXPECT_FALSE(library.HasPattern(SectionKind::kNormal, 1));
+  EXPECT_FALSE(library.HasPattern(SectionKind::kNormal, 100));
+  EXPECT_FALSE(library.HasPattern(static_cast<SectionKind>(7), 0));
+  EXPECT_FALSE(library.HasPattern(SectionKind::kNone, 255));
+  EXPECT_FALSE(library.ReadHeader(SectionKind::kNormal, 1));
+  EXPECT_FALSE(library.ReadHeader(static_cast<SectionKind>(7), 0));
 }
 
 TEST_F(PatternLibraryTest, PatternNumber100IsInNoIndex) {
@@ -71,12 +72,13 @@ TEST_F(PatternLibraryTest, PatternNumber100IsInNoIndex) {
   PutLibrary("User", {Pattern(99, 5, 4, 0)});
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-  EXPECT_TRUE(library.HasPattern(kNormal, 99));
-  EXPECT_EQ(library.ReadHeader(kNormal, 99)->numerator, 3);
-  EXPECT_TRUE(library.HasPattern(kVari, 0));
-  EXPECT_TRUE(library.HasPattern(kUser, 99));
-  for (uint8_t section : {kIntro, kNormal, kUser}) {
-    SCOPED_TRACE(SectionName(section));
+  EXPECT_TRUE(library.HasPattern(SectionKind::kNormal, 99));
+  EXPECT_EQ(library.ReadHeader(SectionKind::kNormal, 99)->numerator, 3);
+  EXPECT_TRUE(library.HasPattern(SectionKind::kVari, 0));
+  EXPECT_TRUE(library.HasPattern(SectionKind::kUser, 99));
+  for (SectionKind section :
+       {SectionKind::kIntro, SectionKind::kNormal, SectionKind::kUser}) {
+    SCOPED_TRACE(std::string(SectionName(section)));
     EXPECT_FALSE(library.HasPattern(section, 100));
     EXPECT_EQ(library.Entry(section, 100).recordLength, 0);
     EXPECT_FALSE(library.ReadHeader(section, 100));
@@ -99,13 +101,14 @@ TEST_F(PatternLibraryTest,
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   for (uint8_t pattern : {0, 1}) {
-    std::optional<PatternHeader> header = library.ReadHeader(kNormal, pattern);
+    std::optional<PatternHeader> header =
+        library.ReadHeader(SectionKind::kNormal, pattern);
     ASSERT_TRUE(header);
     EXPECT_EQ(header->numerator, 4);
     EXPECT_EQ(header->denominator, 4);
   }
-  EXPECT_EQ(library.ReadHeader(kNormal, 0)->lastBarIndex, 3);
-  EXPECT_EQ(library.ReadHeader(kNormal, 1)->lastBarIndex, 1);
+  EXPECT_EQ(library.ReadHeader(SectionKind::kNormal, 0)->lastBarIndex, 3);
+  EXPECT_EQ(library.ReadHeader(SectionKind::kNormal, 1)->lastBarIndex, 1);
 }
 
 TEST_F(PatternLibraryTest, BrokenFilesAreReadFailures) {
@@ -142,8 +145,8 @@ TEST_F(PatternLibraryTest, BrokenFilesAreReadFailures) {
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     EXPECT_EQ(ErrorNumberOf([&] {
-                library.ReadHeader(kNormal, 0);
-                library.ReadName(kNormal, 0);
+                library.ReadHeader(SectionKind::kNormal, 0);
+                library.ReadName(SectionKind::kNormal, 0);
               }),
               100);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chords.h"
 #include "tests/support/reference_track.h"
 #include "track/track.h"
 
@@ -17,8 +18,7 @@ MeasureRecord MeasureWithChords(uint8_t numerator, uint8_t denominator,
   MeasureRecord measure;
   SetTimeSignature(measure, numerator, denominator);
   for (int slot : chordSlots) {
-    measure.Chord(slot)->root = static_cast<uint8_t>(slot);
-    measure.Chord(slot)->chordType = 1;
+    measure.Chord(slot)->chord = ChordOf(slot, 1);
   }
   return measure;
 }
@@ -78,19 +78,21 @@ TEST(PlayChordCallsTest, BatchInAnyOrderMatchesTheCallsOneAfterAnother) {
                     static_cast<uint8_t>(30 + below(60)), 255, 100);
     std::vector<ChordChange> calls;
     int callCount = 1 + below(6);
-    for (int i = 0; i < callCount; ++i)
-      calls.push_back(ChordChange{
-          below(10) * 24, static_cast<uint8_t>(below(12)),
-          static_cast<uint8_t>(below(26)),
-          below(3) == 0 ? static_cast<uint8_t>(below(12)) : kNoOnBass});
-    for (uint8_t kind : {1, 2}) {
+    for (int i = 0; i < callCount; ++i) {
+      int32_t time = below(10) * 24;
+      int root = below(12);
+      int type = below(26);
+      int bass = below(3) == 0 ? below(12) : kNoBass;
+      calls.push_back(ChordChange{time, ChordOf(root, type, bass)});
+    }
+    for (MappingKind kind : {MappingKind::kChordPart, MappingKind::kBassPart}) {
       std::unique_ptr<Track> oneByOne = Copy(notes);
       for (const ChordChange& c : calls)
-        MapChordNotes(*oneByOne, c.time, kind, c.root, c.chordType, c.onBass);
+        MapChordNotes(*oneByOne, c.time, kind, c.chord);
       std::unique_ptr<Track> batch = Copy(notes);
       MapChordChanges(*batch, calls, kind);
       ASSERT_EQ(Listing(*batch), Listing(*oneByOne))
-          << "round " << round << " kind " << int(kind);
+          << "round " << round << " kind " << static_cast<int>(kind);
     }
   }
 }

@@ -14,9 +14,9 @@ namespace {
 using test::InMemoryFileSystem;
 
 struct MeasureRow {
-  std::optional<uint8_t> section;
+  std::optional<int> section;  // section kinds by code
   std::optional<uint8_t> pattern;
-  uint8_t playingSection;
+  int playingSection;
   int numerator;
   int denominator;
 
@@ -26,8 +26,10 @@ struct MeasureRow {
 std::vector<MeasureRow> Rows(const BackingInfo& backing) {
   std::vector<MeasureRow> rows;
   for (const MeasureInfo& m : backing.measures)
-    rows.push_back(
-        {m.section, m.pattern, m.playingSection, m.numerator, m.denominator});
+    rows.push_back({m.section ? std::optional<int>(SectionIndex(*m.section))
+                              : std::nullopt,
+                    m.pattern, static_cast<int>(SectionIndex(m.playingSection)),
+                    m.numerator, m.denominator});
   return rows;
 }
 
@@ -67,8 +69,8 @@ TEST(InspectCaptureTest, DescribesTheSampleSongWithoutWritingAFile) {
   EXPECT_EQ(song.tracks[1].notes, 3);
 
   ASSERT_TRUE(song.backing);
-  std::array<bool, kSectionCount> found{false, true, false, true,
-                                        false, true, false};
+  std::array<bool, kSectionKindCount> found{false, true, false, true,
+                                            false, true, false};
   EXPECT_EQ(song.backing->libraryFound, found);
   // The repeat plays measures 1-2 twice; Fill1 leads to Vari, whose
   // library is missing.

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "inspect/info_text.h"
+#include "tests/support/chords.h"
 
-namespace vortan {
+namespace vortan::test {
 namespace {
 
-MeasureInfo Measure(int position, uint8_t playing, int32_t length,
+MeasureInfo Measure(int position, SectionKind playing, int32_t length,
                     std::vector<TempoInfo> tempos = {}) {
   MeasureInfo m;
   m.measure = position;
@@ -28,8 +29,9 @@ TEST(SongSummaryTest, DurationFollowsTheTempoChangesToTheLaterEnd) {
 
   song.backing.emplace();
   // 4/4 at 120 from beat 1, 60 from beat 3; then a 3/4 measure at 60.
-  song.backing->measures = {Measure(1, 1, 384, {{1, 120}, {5, 60}}),
-                            Measure(2, 1, 288)};
+  song.backing->measures = {
+      Measure(1, SectionKind::kNormal, 384, {{1, 120}, {5, 60}}),
+      Measure(2, SectionKind::kNormal, 288)};
   EXPECT_DOUBLE_EQ(DurationSeconds(song), 1.0 + 2.0 + 3.0);
   EXPECT_EQ(MeasureCount(song), 2);
   EXPECT_EQ(MidiTrackCount(song), 6);
@@ -43,13 +45,15 @@ TEST(SongSummaryTest, MissingLibrariesAreThoseOfPlayedSections) {
   SongInfo song;
   song.backing.emplace();
   song.backing->libraryFound = {true, true, false, false, true, true, true};
-  song.backing->measures = {Measure(1, 1, 384), Measure(2, 3, 384),
-                            Measure(3, 3, 384), Measure(4, 1, 384),
-                            Measure(5, 3, 384)};
+  constexpr SectionKind kNormal = SectionKind::kNormal;
+  constexpr SectionKind kFill1 = SectionKind::kFill1;
+  song.backing->measures = {Measure(1, kNormal, 384), Measure(2, kFill1, 384),
+                            Measure(3, kFill1, 384), Measure(4, kNormal, 384),
+                            Measure(5, kFill1, 384)};
   // Vari is missing too, but the song never plays it.
-  EXPECT_EQ(MissingLibraries(song), std::vector<uint8_t>{3});
-  EXPECT_EQ(MeasureRanges(MeasuresPlaying(song, 3)), "2-3, 5");
-  EXPECT_EQ(MissingLibraries(SongInfo()), std::vector<uint8_t>{});
+  EXPECT_EQ(MissingLibraries(song), std::vector<SectionKind>{kFill1});
+  EXPECT_EQ(MeasureRanges(MeasuresPlaying(song, kFill1)), "2-3, 5");
+  EXPECT_EQ(MissingLibraries(SongInfo()), std::vector<SectionKind>{});
 }
 
 TEST(SongSummaryTest, DurationsAndRangesRead) {
@@ -61,14 +65,14 @@ TEST(SongSummaryTest, DurationsAndRangesRead) {
 }
 
 TEST(SongSummaryTest, ChordNamesAndBeats) {
-  EXPECT_EQ(ChordName({1, 9, 8, 7, false}), "Am7/G");
-  EXPECT_EQ(ChordName({1, 0, 1, std::nullopt, false}), "CM");
-  EXPECT_EQ(ChordName({1, 11, 25, std::nullopt, false}), "B---");
-  EXPECT_EQ(ChordName({1, 13, 40, 15, false}), "?13---/?15");
+  EXPECT_EQ(ChordName({1, ChordOf(9, 8, 7), false}), "Am7/G");
+  EXPECT_EQ(ChordName({1, ChordOf(0, 1), false}), "CM");
+  EXPECT_EQ(ChordName({1, ChordOf(11, 25), false}), "B---");
+  EXPECT_EQ(ChordName({1, ChordOf(13, 40, 15), false}), "?13---/?15");
   EXPECT_EQ(SlotBeat(1), "1");
   EXPECT_EQ(SlotBeat(2), "1.5");
   EXPECT_EQ(SlotBeat(16), "8.5");
 }
 
 }  // namespace
-}  // namespace vortan
+}  // namespace vortan::test

@@ -129,9 +129,9 @@ void TruncateAt(Track& track, int32_t length) {
   }
 }
 
-void MapChordNotes(Track& track, int32_t chordTime, uint8_t mappingKind,
-                   uint8_t root, uint8_t chordType, uint8_t onBass) {
-  MapChordChanges(track, {{chordTime, root, chordType, onBass}}, mappingKind);
+void MapChordNotes(Track& track, int32_t chordTime, MappingKind kind,
+                   const Chord& chord) {
+  MapChordChanges(track, {{chordTime, chord}}, kind);
 }
 
 }  // namespace vortan::test

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "io/progress_console.h"
+#include "track/chord_mapping.h"
 #include "track/track.h"
 
 namespace vortan::test {
@@ -40,8 +41,7 @@ void TruncateAt(Track& track, int32_t length);
 
 // Moves every note that sounds after chordTime onto the chord, splitting a
 // note that sounds across chordTime: one chord change on its own.
-// mappingKind: 0 drums (nothing changes), 1 chord parts, 2 bass part.
-void MapChordNotes(Track& track, int32_t chordTime, uint8_t mappingKind,
-                   uint8_t root, uint8_t chordType, uint8_t onBass);
+void MapChordNotes(Track& track, int32_t chordTime, MappingKind kind,
+                   const Chord& chord);
 
 }  // namespace vortan::test

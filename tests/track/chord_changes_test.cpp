@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/chords.h"
 #include "tests/support/reference_track.h"
 #include "tests/track/list_snapshot.h"
 #include "track/chord_mapping.h"
@@ -15,9 +16,9 @@ namespace {
 using V = std::vector<Element>;
 
 void MapOneByOne(Track& track, const std::vector<ChordChange>& changes,
-                 uint8_t kind) {
+                 MappingKind kind) {
   for (const ChordChange& c : changes) {
-    MapChordNotes(track, c.time, kind, c.root, c.chordType, c.onBass);
+    MapChordNotes(track, c.time, kind, c.chord);
   }
 }
 
@@ -25,7 +26,8 @@ TEST(ChordChangesTest, NoteOfDurationZeroAtTheNextChangeKeepsTheEarlierOne) {
   Track track;
   track.AddNote(48, 0, 60, 255, 100);
   track.AddNote(0, 10, 60, 255, 100);
-  MapChordChanges(track, {{0, 5, 25, kNoOnBass}, {48, 2, 25, kNoOnBass}}, 1);
+  MapChordChanges(track, {{0, ChordOf(5, 25)}, {48, ChordOf(2, 25)}},
+                  MappingKind::kChordPart);
   EXPECT_EQ(Elements(track), (V{Note(48, 0, 65, 60), Note(0, 10, 62, 60)}));
 }
 
@@ -36,18 +38,18 @@ TEST(ChordChangesTest, NoteCrossingSeveralChangesIsSplitByEach) {
   track.AddNote(100, 5, 64, 255, 100);
   MapChordChanges(
       track,
-      {{48, 1, 25, kNoOnBass}, {96, 2, 25, kNoOnBass}, {144, 3, 25, kNoOnBass}},
-      1);
+      {{48, ChordOf(1, 25)}, {96, ChordOf(2, 25)}, {144, ChordOf(3, 25)}},
+      MappingKind::kChordPart);
   EXPECT_EQ(Elements(track), (V{Program(0, 1), Note(10, 38, 60, 60),
                                 Note(38, 48, 61, 60), Note(48, 48, 62, 60),
                                 Note(14, 5, 66, 64), Note(34, 16, 63, 60)}));
 }
 
 TEST(ChordChangesTest, TimesThatDoNotIncreaseStillMapLikeSingleCalls) {
-  std::vector<ChordChange> changes = {{96, 1, 0, kNoOnBass},
-                                      {48, 4, 6, kNoOnBass},
-                                      {48, 7, 13, kNoOnBass},
-                                      {150, 9, 2, kNoOnBass}};
+  std::vector<ChordChange> changes = {{96, ChordOf(1, 0)},
+                                      {48, ChordOf(4, 6)},
+                                      {48, ChordOf(7, 13)},
+                                      {150, ChordOf(9, 2)}};
   auto build = [](Track& t) {
     t.AddNote(0, 200, 64, 255, 100);
     t.AddNote(60, 100, 71, 255, 100);
@@ -56,15 +58,15 @@ TEST(ChordChangesTest, TimesThatDoNotIncreaseStillMapLikeSingleCalls) {
   Track expected, actual;
   build(expected);
   build(actual);
-  MapOneByOne(expected, changes, 1);
-  MapChordChanges(actual, changes, 1);
+  MapOneByOne(expected, changes, MappingKind::kChordPart);
+  MapChordChanges(actual, changes, MappingKind::kChordPart);
   EXPECT_EQ(Elements(actual), Elements(expected));
 }
 
 TEST(ChordChangesTest, DrumPartIsLeftAlone) {
   Track track;
   track.AddNote(0, 96, 36, 255, 100);
-  MapChordChanges(track, {{48, 3, 0, kNoOnBass}}, 0);
+  MapChordChanges(track, {{48, ChordOf(3, 0)}}, MappingKind::kUnmapped);
   EXPECT_EQ(Elements(track), (V{Note(0, 96, 36)}));
 }
 
@@ -99,13 +101,13 @@ TEST(ChordChangesTest, OnePassEqualsOneCallPerChangeOnRandomTracks) {
     std::vector<ChordChange> changes;
     int32_t time = pick(0, 3) == 0 ? 0 : pick(0, 40);
     for (int count = pick(0, 12); count > 0; --count) {
-      uint8_t onBass =
-          pick(0, 2) == 0 ? static_cast<uint8_t>(pick(0, 15)) : kNoOnBass;
-      changes.push_back({time, static_cast<uint8_t>(pick(0, 15)),
-                         static_cast<uint8_t>(pick(0, 27)), onBass});
+      int bass = pick(0, 2) == 0 ? pick(0, 15) : kNoBass;
+      int root = pick(0, 15);
+      int type = pick(0, 27);
+      changes.push_back({time, ChordOf(root, type, bass)});
       time += pick(1, 3) == 1 ? pick(1, 8) : 48 * pick(1, 3);
     }
-    uint8_t kind = static_cast<uint8_t>(pick(1, 2));
+    auto kind = static_cast<MappingKind>(pick(1, 2));
     MapOneByOne(perChange, changes, kind);
     MapChordChanges(onePass, changes, kind);
     ASSERT_EQ(Elements(onePass), Elements(perChange))

@@ -2,48 +2,54 @@
 
 #include <gtest/gtest.h>
 
-namespace vortan {
+#include "tests/support/chords.h"
+
+namespace vortan::test {
 namespace {
 
 struct MapCase {
-  uint8_t note, kind, root, chordType, onBass, expected;
+  int note, kind, root, chordType, onBass, expected;
 };
+
+int Map(int note, int kind, const Chord& chord) {
+  return MapNoteToChord(static_cast<uint8_t>(note),
+                        static_cast<MappingKind>(kind), chord);
+}
 
 TEST(ChordMappingTest, MapsNotesOntoChords) {
   const MapCase cases[] = {
-      {60, 1, 0, 0, kNoOnBass, 60},  // M7 keeps C
-      {65, 1, 0, 0, kNoOnBass, 64},  // and moves F to E
-      {64, 1, 0, 6, kNoOnBass, 63},  // m: E to Eb
-      {64, 1, 7, 6, kNoOnBass, 70},  // roots up to G move up
-      {64, 1, 9, 6, kNoOnBass, 60},  // from G# they move down
-      {64, 1, 8, 6, kNoOnBass, 59},
-      {71, 1, 2, 13, kNoOnBass, 72},  // 7: B to Bb, up a tone
-      {36, 2, 0, 0, kNoOnBass, 36},
-      {36, 2, 3, 0, kNoOnBass, 39},  // bass roots up to D# move up
-      {36, 2, 4, 0, kNoOnBass, 28},  // from E down
-      {36, 2, 7, 0, kNoOnBass, 31},
-      {45, 2, 0, 6, kNoOnBass, 39},   // bass table, m: A down six
-      {36, 2, 5, 6, 7, 31},           // on-bass G below C
-      {36, 2, 5, 6, 2, 38},           // on-bass D above it
-      {43, 2, 0, 0, 0, 48},           // G takes the C above
-      {41, 2, 0, 0, 0, 36},           // F still the C at or below
-      {60, 1, 5, 25, kNoOnBass, 65},  // "---" only transposes
-      {61, 1, 11, 25, kNoOnBass, 60},
-      {60, 2, 3, 25, kNoOnBass, 63},
-      {60, 1, 7, 26, kNoOnBass, 67},  // types above 25 map like 25
-      {65, 1, 0, 255, kNoOnBass, 65},
-      {2, 1, 8, 6, kNoOnBass, 8},       // -4 moved up an octave
-      {0, 2, 11, 6, kNoOnBass, 11},     // -1
-      {127, 1, 7, 25, kNoOnBass, 122},  // 134 moved down an octave
-      {127, 2, 3, 9, kNoOnBass, 117},   // 129
-      {60, 0, 5, 0, kNoOnBass, 60},     // drums: no mapping
+      {60, 1, 0, 0, kNoBass, 60},  // M7 keeps C
+      {65, 1, 0, 0, kNoBass, 64},  // and moves F to E
+      {64, 1, 0, 6, kNoBass, 63},  // m: E to Eb
+      {64, 1, 7, 6, kNoBass, 70},  // roots up to G move up
+      {64, 1, 9, 6, kNoBass, 60},  // from G# they move down
+      {64, 1, 8, 6, kNoBass, 59},
+      {71, 1, 2, 13, kNoBass, 72},  // 7: B to Bb, up a tone
+      {36, 2, 0, 0, kNoBass, 36},
+      {36, 2, 3, 0, kNoBass, 39},  // bass roots up to D# move up
+      {36, 2, 4, 0, kNoBass, 28},  // from E down
+      {36, 2, 7, 0, kNoBass, 31},
+      {45, 2, 0, 6, kNoBass, 39},   // bass table, m: A down six
+      {36, 2, 5, 6, 7, 31},         // on-bass G below C
+      {36, 2, 5, 6, 2, 38},         // on-bass D above it
+      {43, 2, 0, 0, 0, 48},         // G takes the C above
+      {41, 2, 0, 0, 0, 36},         // F still the C at or below
+      {60, 1, 5, 25, kNoBass, 65},  // "---" only transposes
+      {61, 1, 11, 25, kNoBass, 60},
+      {60, 2, 3, 25, kNoBass, 63},
+      {60, 1, 7, 26, kNoBass, 67},  // types above 25 map like 25
+      {65, 1, 0, 255, kNoBass, 65},
+      {2, 1, 8, 6, kNoBass, 8},       // -4 moved up an octave
+      {0, 2, 11, 6, kNoBass, 11},     // -1
+      {127, 1, 7, 25, kNoBass, 122},  // 134 moved down an octave
+      {127, 2, 3, 9, kNoBass, 117},   // 129
+      {60, 0, 5, 0, kNoBass, 60},     // drums: no mapping
   };
   for (const MapCase& c : cases) {
-    EXPECT_EQ(MapNoteToChord(c.note, c.kind, c.root, c.chordType, c.onBass),
+    EXPECT_EQ(Map(c.note, c.kind, ChordOf(c.root, c.chordType, c.onBass)),
               c.expected)
-        << "note " << int{c.note} << " kind " << int{c.kind} << " root "
-        << int{c.root} << " type " << int{c.chordType} << " on-bass "
-        << int{c.onBass};
+        << "note " << c.note << " kind " << c.kind << " root " << c.root
+        << " type " << c.chordType << " on-bass " << c.onBass;
   }
 }
 
@@ -52,18 +58,18 @@ TEST(ChordMappingTest, EveryInputGivesANoteInRange) {
   for (int note = 0; note < 256; ++note) {
     for (int root = 0; root < 16; ++root) {
       for (int type = 0; type < 32; ++type) {
-        for (uint8_t kind : {1, 2}) {
-          int mapped = MapNoteToChord(note, kind, root, type, kNoOnBass);
+        for (int kind : {1, 2}) {
+          int mapped = Map(note, kind, ChordOf(root, type));
           ASSERT_LE(mapped, 127) << note << " " << root << " " << type;
         }
       }
-      int onBass = MapNoteToChord(note, 2, 0, 0, root);
+      int onBass = Map(note, 2, ChordOf(0, 0, root));
       ASSERT_LE(onBass, 127) << note << " on-bass " << root;
     }
   }
   // Notes keep their pitch class when they are moved into range.
-  EXPECT_EQ(MapNoteToChord(255, 1, 15, 25, kNoOnBass) % 12, (255 + 15) % 12);
-  EXPECT_EQ(MapNoteToChord(120, 2, 0, 0, 15) % 12, 3);
+  EXPECT_EQ(Map(255, 1, ChordOf(15, 25)) % 12, (255 + 15) % 12);
+  EXPECT_EQ(Map(120, 2, ChordOf(0, 0, 15)) % 12, 3);
 }
 
 TEST(ChordMappingTest, NamesNotesAndChordTypes) {
@@ -80,11 +86,11 @@ TEST(ChordMappingTest, NamesNotesAndChordTypes) {
                      {70, "A#4"}}) {
     EXPECT_EQ(NoteName(c.note), c.name);
   }
-  EXPECT_STREQ(ChordTypeName(0), "M7");
-  EXPECT_STREQ(ChordTypeName(12), "m add9");
-  EXPECT_STREQ(ChordTypeName(25), "---");
-  EXPECT_STREQ(ChordTypeName(200), "---");
+  EXPECT_STREQ(ChordTypeName(static_cast<ChordType>(0)), "M7");
+  EXPECT_STREQ(ChordTypeName(static_cast<ChordType>(12)), "m add9");
+  EXPECT_STREQ(ChordTypeName(static_cast<ChordType>(25)), "---");
+  EXPECT_STREQ(ChordTypeName(static_cast<ChordType>(200)), "---");
 }
 
 }  // namespace
-}  // namespace vortan
+}  // namespace vortan::test

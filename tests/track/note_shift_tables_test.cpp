@@ -7,9 +7,10 @@
 
 #include <array>
 
+#include "tests/support/chords.h"
 #include "track/chord_mapping.h"
 
-namespace vortan {
+namespace vortan::test {
 namespace {
 
 using Row = std::array<int, 12>;  // pattern pitch classes C to B
@@ -75,7 +76,7 @@ constexpr std::array<Row, 26> kBassPartTable = {{
 }};
 
 struct TableCase {
-  uint8_t mappingKind;
+  MappingKind mappingKind;
   const std::array<Row, 26>& table;
   int firstRootDown;  // roots from here on move the note down
 };
@@ -86,21 +87,26 @@ struct TableCase {
 // The chord parts ignore an on-bass note.
 TEST(NoteShiftTables, EveryCellForEveryRoot) {
   for (const TableCase& c :
-       {TableCase{1, kChordPartTable, 8}, TableCase{2, kBassPartTable, 4}}) {
-    const int firstNote = c.mappingKind == 1 ? 60 : 48;
+       {TableCase{MappingKind::kChordPart, kChordPartTable, 8},
+        TableCase{MappingKind::kBassPart, kBassPartTable, 4}}) {
+    const bool chordPart = c.mappingKind == MappingKind::kChordPart;
+    const int firstNote = chordPart ? 60 : 48;
     for (int type = 0; type < 26; ++type) {
       for (int pitchClass = 0; pitchClass < 12; ++pitchClass) {
         for (int root = 0; root < 12; ++root) {
           int note = firstNote + pitchClass;
           int expected = note + c.table[type][pitchClass] + root -
                          (root >= c.firstRootDown ? 12 : 0);
-          EXPECT_EQ(MapNoteToChord(note, c.mappingKind, root, type, kNoOnBass),
-                    expected)
-              << "kind " << int{c.mappingKind} << " chord type " << type << " ("
-              << ChordTypeName(type) << ") pitch class " << pitchClass
-              << " root " << root;
-          if (c.mappingKind == 1) {  // chord parts never take an on-bass note
-            EXPECT_EQ(MapNoteToChord(note, 1, root, type, 4), expected)
+          auto mapped = [&](int bass) {
+            return MapNoteToChord(static_cast<uint8_t>(note), c.mappingKind,
+                                  ChordOf(root, type, bass));
+          };
+          EXPECT_EQ(mapped(kNoBass), expected)
+              << "chord part " << chordPart << " chord type " << type << " ("
+              << ChordTypeName(static_cast<ChordType>(type)) << ") pitch class "
+              << pitchClass << " root " << root;
+          if (chordPart) {  // chord parts never take an on-bass note
+            EXPECT_EQ(mapped(4), expected)
                 << "chord type " << type << " pitch class " << pitchClass
                 << " root " << root << " with an on-bass note";
           }
@@ -129,7 +135,9 @@ TEST(NoteShiftTables, OnBassOctaveSplits) {
   for (const Case& c : cases) {
     for (uint8_t root : {0, 4, 11}) {
       for (uint8_t type : {0, 6, 25}) {
-        EXPECT_EQ(MapNoteToChord(c.note, 2, root, type, c.onBass), c.expected)
+        EXPECT_EQ(MapNoteToChord(c.note, MappingKind::kBassPart,
+                                 ChordOf(root, type, c.onBass)),
+                  c.expected)
             << "note " << int{c.note} << " on-bass " << int{c.onBass}
             << " root " << int{root} << " type " << int{type};
       }
@@ -138,4 +146,4 @@ TEST(NoteShiftTables, OnBassOctaveSplits) {
 }
 
 }  // namespace
-}  // namespace vortan
+}  // namespace vortan::test

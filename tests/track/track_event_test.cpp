@@ -76,15 +76,12 @@ TEST(TrackEventTest, TimeSignatureStoresPowerOfTheDenominator) {
                  {6, 2},
                  {16, 4},
                  {255, 7}}) {
-    TimeSignatureEvent event(0, 3, c.denominator, 255, 255);
+    TimeSignatureEvent event(0, 3, c.denominator);
     EXPECT_EQ(event.denominatorPower, c.power) << int{c.denominator};
     EXPECT_EQ(event.numerator, 3);
     EXPECT_EQ(event.clocksPerClick, 24);
     EXPECT_EQ(event.thirtySecondsPerQuarter, 8);
   }
-  TimeSignatureEvent given(0, 6, 8, 12, 4);
-  EXPECT_EQ(given.clocksPerClick, 12);
-  EXPECT_EQ(given.thirtySecondsPerQuarter, 4);
 }
 
 TEST(TrackEventTest, TempoIsMicrosecondsPerQuarterRounded) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/chords.h"
 #include "tests/support/reference_track.h"
 #include "tests/track/list_snapshot.h"
 #include "track/chord_mapping.h"
@@ -279,7 +280,7 @@ TEST(TrackTest, AppendContentsIsAppendAtThenFlatten) {
 TEST(TrackTest, MapChordNotesSplitsANoteThatCrossesTheChord) {
   Track track;
   track.AddNote(0, 96, 65, 255, 100);  // F: M7 moves it down to E
-  MapChordNotes(track, 48, 1, 0, 0, kNoOnBass);
+  MapChordNotes(track, 48, MappingKind::kChordPart, ChordOf(0, 0));
   EXPECT_EQ(Elements(track), (V{Note(0, 48, 65, 65), Note(48, 48, 64, 65)}));
 }
 
@@ -290,7 +291,7 @@ TEST(TrackTest, MapChordNotesTouchesOnlyNotesEndingAfterTheChord) {
   track.AddNote(0, 10, 65, 255, 100);   // second note at the chord
   track.AddNote(52, 10, 65, 255, 100);  // later
   track.AddControl(0, 7, 1);
-  MapChordNotes(track, 48, 1, 2, 25, kNoOnBass);
+  MapChordNotes(track, 48, MappingKind::kChordPart, ChordOf(2, 25));
   EXPECT_EQ(Elements(track),
             (V{Note(0, 48, 65), Note(48, 0, 65), Note(0, 10, 67, 65),
                Note(52, 10, 67, 65), Control(0, 1)}));
@@ -299,9 +300,12 @@ TEST(TrackTest, MapChordNotesTouchesOnlyNotesEndingAfterTheChord) {
 TEST(TrackTest, LaterChordRemapsFromTheSourceNote) {
   Track track;
   track.AddNote(0, 200, 64, 255, 100);
-  MapChordNotes(track, 0, 1, 0, 6, kNoOnBass);    // E in C minor: 63
-  MapChordNotes(track, 96, 1, 7, 6, kNoOnBass);   // split, G minor: 70
-  MapChordNotes(track, 150, 1, 9, 6, kNoOnBass);  // split again, A minor: 60
+  MapChordNotes(track, 0, MappingKind::kChordPart,
+                ChordOf(0, 6));  // E in C minor: 63
+  MapChordNotes(track, 96, MappingKind::kChordPart,
+                ChordOf(7, 6));  // split, G minor: 70
+  MapChordNotes(track, 150, MappingKind::kChordPart,
+                ChordOf(9, 6));  // split again, A minor: 60
   EXPECT_EQ(Elements(track), (V{Note(0, 96, 63, 64), Note(96, 54, 70, 64),
                                 Note(54, 50, 60, 64)}));
 }
@@ -313,7 +317,7 @@ TEST(TrackTest, RemaindersLandAfterEverythingAtTheChordTime) {
   track.AddNote(48, 10, 67, 255, 100);
   track.AddProgram(0, 4);
   track.AddNote(10, 10, 72, 255, 100);
-  MapChordNotes(track, 48, 1, 0, 25, kNoOnBass);
+  MapChordNotes(track, 48, MappingKind::kChordPart, ChordOf(0, 25));
   EXPECT_EQ(Elements(track),
             (V{Note(0, 48, 60, 60), Note(0, 48, 64, 64), Note(48, 10, 67, 67),
                Program(0, 4), Note(0, 48, 60, 60), Note(0, 48, 64, 64),
@@ -324,8 +328,8 @@ TEST(TrackTest, MapChordNotesWithoutMappingChangesNothing) {
   Track track;
   track.AddNote(0, 96, 65, 255, 100);
   track.AddNote(60, 96, 65, 255, 100);
-  for (uint8_t kind : {0, 3}) {
-    MapChordNotes(track, 48, kind, 5, 0, kNoOnBass);
+  for (int kind : {0, 3}) {
+    MapChordNotes(track, 48, static_cast<MappingKind>(kind), ChordOf(5, 0));
     EXPECT_EQ(Elements(track), (V{Note(0, 96, 65), Note(60, 96, 65)}));
   }
 }
