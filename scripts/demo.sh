@@ -35,9 +35,8 @@ quietly bash "$root/scripts/install-deps.sh" demo
 # A first build leaves out the tests, whose packages the demo does not
 # install; a build folder made by scripts/test.sh keeps its settings.
 settings=()
-[ -f "$build/CMakeCache.txt" ] || settings=(-DVORTAN_TESTS=OFF -DVORTAN_BENCHMARKS=OFF)
-quietly cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release "${settings[@]}"
+[ -f "$build/CMakeCache.txt" ] || settings=(--preset programs)
+quietly cmake --log-level=WARNING -S "$root" "${settings[@]}" -B "$build"
 # shellcheck source=/dev/null
 source "$build/demo-programs.sh"
 targets=(make_demo vort vortan patbank)

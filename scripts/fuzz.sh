@@ -34,9 +34,7 @@ all_targets=(convert_capture_fuzzer convert_song_image_fuzzer
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTAN_FUZZ=ON -DVORTAN_TESTS=OFF \
-  -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+cmake -S "$root" --preset fuzz -B "$build" >/dev/null
 # The list is read whole first: grep -q ending the pipe early would make
 # ninja fail under pipefail.
 known="$(ninja -C "$build" -t targets all 2>/dev/null)"
@@ -51,8 +49,7 @@ done
 cmake --build "$build" -j8 --target "${available[@]}" fuzz_limit_inputs
 # The replay programs belong to a build with tests (a build without them has
 # no fuzz folder); only they are built here.
-cmake -S "$root" -B "$build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVORTAN_TESTS=ON -DVORTAN_DESKTOP=OFF -DVORTAN_BENCHMARKS=OFF >/dev/null
+cmake -S "$root" --preset fuzz-replay -B "$build/release" >/dev/null
 cmake --build "$build/release" -j8 --target "${available[@]/%/_replay}"
 
 # FUZZ_WORK keeps the grown corpora and the logs for a later run.

@@ -19,7 +19,7 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror ||
   status=1
 
 [ -f "$build/compile_commands.json" ] ||
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$root" --preset test -B "$build" >/dev/null
 # Only the files this build compiles (the desktop program needs wxWidgets).
 sources=()
 while IFS= read -r file; do

@@ -12,11 +12,12 @@ jobs="$(nproc)"
 
 bash "$root/scripts/install-deps.sh"
 
-# Configures, builds and tests one build directory.
+# Configures (with a preset of CMakePresets.json), builds and tests one
+# build directory.
 build_and_test() {
-  local dir="$1"
-  shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" &&
+  local preset="$1" dir="$2"
+  shift 2
+  cmake -S "$root" --preset "$preset" -B "$dir" "$@" &&
     cmake --build "$dir" -j "$jobs" &&
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
@@ -32,11 +33,9 @@ else
 fi
 # The tests and benchmarks are asked for by name: scripts/demo.sh may have
 # made build/ without them.
-build_and_test "$root/build" -DCMAKE_BUILD_TYPE=Release -DVORTAN_WERROR=ON \
-  -DVORTAN_TESTS=ON -DVORTAN_BENCHMARKS=ON "${windows[@]}" ||
+build_and_test test "$root/build" "${windows[@]}" ||
   status=1
-build_and_test "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORTAN_WERROR=ON -DVORTAN_SANITIZE=ON -DVORTAN_BENCHMARKS=OFF || status=1
+build_and_test asan "$root/build-asan" || status=1
 # The browser build, against the programs of the normal build.
 bash "$root/scripts/test-web.sh" "$root/build" || status=1
 exit "$status"

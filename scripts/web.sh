@@ -20,8 +20,7 @@ bash "$root/scripts/install-deps.sh" web
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # VORTAN_WERROR=ON makes warnings errors (the tests); unset, the build keeps
 # what it was configured with.
-emcmake cmake --log-level=WARNING -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF \
+emcmake cmake --log-level=WARNING -S "$root" --preset web -B "$build" \
   ${VORTAN_WERROR:+-DVORTAN_WERROR="$VORTAN_WERROR"} >/dev/null
 cmake --build "$build"
 echo "The page is built in $site"

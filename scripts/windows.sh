@@ -11,11 +11,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-windows}")"
 programs=(vortan patbank vort VORTANW)
 
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$build/bin" \
-  -DVORTAN_TESTS=OFF -DVORTAN_BENCHMARKS=OFF -DVORTAN_DESKTOP=ON
+cmake -S "$root" --preset windows -B "$build" \
+  -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$build/bin"
 cmake --build "$build" -j "$(nproc)"
 
 # The zip holds one folder with the programs that this tree has, stripped;
@@ -36,8 +33,7 @@ sed 's/$/\r/' "$root/docs/README-Windows.txt" >"$package/README.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$package/LICENSE.txt"
 
 host="$build/host"
-cmake --log-level=WARNING -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVORTAN_TESTS=OFF -DVORTAN_BENCHMARKS=OFF -DVORTAN_DESKTOP=OFF
+cmake --log-level=WARNING -S "$root" --preset tools -B "$host"
 cmake --build "$host" -j "$(nproc)" --target make_demo patbank >/dev/null
 "$host/demo/make_demo" "$package/demo"
 for section in Intro Normal Vari Fill1 Fill2 Ending User; do
