@@ -1,27 +1,25 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "demo/capture_encoder.h"
+
 namespace demo {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int kSongHeaderSize = 40;
-using SongHeaderBytes = std::array<uint8_t, kSongHeaderSize>;
 
-// A capture as the sequencer's bulk dump arrives: data blocks of 256 bytes
-// each, sent as 512 characters of hexadecimal text, the last block padded
-// with zeros, and a closing byte after the last block.
+// The demo's captures, as the sequencer's bulk dump writes them: the ten
+// bytes of every block's field are zeros but for the kind letter at their
+// end.
 
-// An all-pattern capture: its block sequence starts at offset 4, inside the
-// 16-byte capture header, whose last byte is the kind letter "P".
+// An all-pattern capture of the pattern dump (kind letter "P").
 Bytes AllPatternCapture(const Bytes& patternDump);
 
-// A song capture: the capture header (kind letter "Q"), the song header,
-// six unused bytes, then the blocks holding the song image.
-Bytes SongCapture(const SongHeaderBytes& songHeader, const Bytes& songImage);
+// A song capture (kind letter "Q") of the song header and the song image.
+Bytes SongCapture(const vortan::encoder::SongHeaderFields& songHeader,
+                  const Bytes& songImage);
 
 // Writes bytes to path; throws std::runtime_error when that fails.
 void WriteFile(const std::string& path, const Bytes& bytes);

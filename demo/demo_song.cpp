@@ -176,27 +176,18 @@ Bytes BackingTrack() {
   return header;
 }
 
-SongHeaderBytes SongHeader() {
-  SongHeaderBytes header{};
-  const std::string name = "DemoSong";
-  std::copy(name.begin(), name.end(), header.begin() + 1);
-  const uint8_t trackPrograms[4] = {65, 11, 0, 0};  // alto sax, vibraphone
-  const uint8_t trackVolumes[4] = {100, 76, 100, 100};
-  const uint8_t partVolumes[4] = {84, 70, 104, 100};
-  const uint8_t trackPans[4] = {8, 11, 8, 8};  // 8 is the centre (64)
-  const uint8_t partPans[4] = {5, 10, 8, 8};
-  for (int i = 0; i < 4; ++i) {
-    header[9 + i] = trackPrograms[i];
-    header[17 + i] = trackVolumes[i];
-    header[21 + i] = partVolumes[i];
-    header[25 + i] = trackPans[i];
-    header[29 + i] = partPans[i];
-  }
-  header[33] = '7';  // tempo 0x74 = 116 beats per minute, as hexadecimal text
-  header[34] = '4';
-  header[35] = 0;       // no user section
-  header[36] = 0;       // start pattern
-  header[37] = kIntro;  // start section
+vortan::encoder::SongHeaderFields SongHeader() {
+  vortan::encoder::SongHeaderFields header;
+  header.name = "DemoSong";
+  header.trackPrograms = {65, 11, 0, 0};  // alto sax, vibraphone
+  header.trackVolumes = {100, 76, 100, 100};
+  header.partVolumes = {84, 70, 104, 100};
+  header.trackPans = {8, 11, 8, 8};  // 8 is the centre (64)
+  header.partPans = {5, 10, 8, 8};
+  header.tempo = "74";  // 0x74 = 116 beats per minute, as hexadecimal text
+  header.userSection = 0;
+  header.startPattern = 0;
+  header.startSection = kIntro;
   return header;
 }
 

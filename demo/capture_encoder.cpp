@@ -1,8 +1,8 @@
-#include "tests/support/capture_builder.h"
+#include "demo/capture_encoder.h"
 
 #include <algorithm>
 
-namespace vortan::test {
+namespace vortan::encoder {
 namespace {
 
 void PutArray(std::string& bytes, size_t offset,
@@ -71,4 +71,18 @@ std::string SongCapture::Bytes() const {
   return bytes;
 }
 
-}  // namespace vortan::test
+std::string PatternCapture::Bytes() const {
+  BlockFraming blockFraming = framing;
+  blockFraming.field.resize(10, ' ');
+  blockFraming.field[9] = kind;
+  std::string lead = headerLead;
+  lead.resize(4, '\0');
+  std::string bytes = lead + DataBlocks(dump, blockFraming);
+  if (bytes.size() < 16) {
+    bytes.resize(15, '\0');
+    bytes.push_back(kind);
+  }
+  return bytes;
+}
+
+}  // namespace vortan::encoder
