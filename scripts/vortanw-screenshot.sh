@@ -12,7 +12,8 @@ set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
-program=$1
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+program=$(realpath "$1")
 demo=$(realpath "$2")
 output=$(realpath -m "$3")
 work=$(mktemp -d)
@@ -21,15 +22,11 @@ wm=""
 trap 'kill $pid $wm 2>/dev/null; rm -rf "$work"' EXIT
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
-# The first visible window named like the pattern, within 10 s.
-wait_window() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . &&
-      return 0
-    sleep 0.1
-  done
-  echo "no window $1" >&2
-  return 1
+# shellcheck source=tests/windows/vortanw_driver.sh
+source "$root/tests/windows/vortanw_driver.sh"
+# A window within 10 s, or the script stops.
+window() {
+  wait_window "$1" || { echo "no window $1" >&2; exit 1; }
 }
 
 openbox >/dev/null 2>&1 &
@@ -37,25 +34,16 @@ wm=$!
 sleep 1
 (cd "$work" && VORTANW_CONSOLE_LOG="$work/console.log" exec "$program") &
 pid=$!
-main=$(wait_window '^VORTAN for Windows$')
-for _ in 1 2 3; do  # keys sent before the window is ready are lost
-  xdotool windowfocus --sync "$main"
-  xdotool key F10 Down Return
-  dialog=$(wait_window '^Open$') && break
-done
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+l
-sleep 0.3
-xdotool type --delay 10 "$demo/DEMO.EX"
-sleep 0.2
-xdotool key Return
+main=$(window '^VORTAN for Windows$')
+open_file_dialog "$main" >/dev/null
+type_file_name "$demo/DEMO.EX" yes
 for _ in $(seq 200); do
   grep -q '^Complete!' "$work/console.log" 2>/dev/null && break
   sleep 0.1
 done
 grep -q '^Complete!' "$work/console.log"
 # The main window at the top left, the console window below it.
-console=$(wait_window '/VORTANW$')
+console=$(window '/VORTANW$')
 xdotool windowmove --sync "$main" 0 0
 xdotool windowmove --sync "$console" 0 "$(($(xdotool getwindowgeometry "$main" |
   sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') + 24))"

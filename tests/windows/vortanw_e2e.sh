@@ -22,7 +22,6 @@ export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 # ours to report.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 readonly main_title='^VORTAN for Windows$'
-readonly dialog_title='^Open$'
 # The console's title is the program's full file name.
 if [ -n "$wine" ]; then
   export WINEDEBUG=-all
@@ -57,24 +56,11 @@ abort() {
   exit 1
 }
 
-# The visible windows whose names match, one id a line.
-windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-
-# Waits up to 8 s, 20 s under Wine (window_wait tenths of a second), for a
-# visible window other than those given; prints its id.
+# Windows appear within 8 s, 20 s under Wine.
 window_wait=80
 [ -z "$wine" ] || window_wait=200
-wait_window() {  # pattern, ids to pass over...
-  local pattern=$1 id
-  shift
-  for _ in $(seq "$window_wait"); do
-    for id in $(windows "$pattern"); do
-      [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/windows/vortanw_driver.sh
+source "$here/vortanw_driver.sh"
 
 wait_gone() {  # window id
   for _ in $(seq 100); do
@@ -116,22 +102,12 @@ start_program() {
 }
 
 # File > Open through the keyboard (F10 opens the menu bar, or the keys in
-# open_keys); waits for the file dialog. Keys that reach the window too
-# early are lost, so try again.
+# open_keys); sets dialog to the file dialog.
 open_keys="F10 Down Return"
 open_dialog() {
-  for _ in 1 2 3; do
-    xdotool windowfocus --sync "$main" || abort "the main window takes the focus"
-    # shellcheck disable=SC2086
-    xdotool key $open_keys
-    if dialog=$(wait_window "$dialog_title"); then
-      xdotool windowfocus --sync "$dialog" ||
-        abort "the file dialog takes the focus"
-      return 0
-    fi
-    xdotool key Escape Escape
-  done
-  abort "File > Open shows the file dialog"
+  # shellcheck disable=SC2086
+  dialog=$(open_file_dialog "$main" $open_keys) ||
+    abort "File > Open shows the file dialog"
 }
 
 # The path as the program's file dialog takes it: on Windows, with Wine's
@@ -140,15 +116,13 @@ dialog_path() {
   if [ -n "$wine" ]; then echo "Z:${1//\//\\}"; else echo "$1"; fi
 }
 
-# Types the path into the dialog's file name box: the Windows dialog starts
-# in it, the GTK chooser opens it with ctrl+l.
+# Chooses the file in the dialog: the Windows dialog starts in its name
+# box, the GTK chooser opens it with ctrl+l.
 choose_file() {  # path
   open_dialog
-  [ -n "$wine" ] || xdotool key ctrl+l
-  sleep 0.3
-  xdotool type --delay 10 "$(dialog_path "$1")"
-  sleep 0.2
-  xdotool key Return
+  local location=yes
+  [ -z "$wine" ] || location=no
+  type_file_name "$(dialog_path "$1")" "$location"
   wait_gone "$dialog" || abort "the file dialog closes after choosing $1"
 }
 
