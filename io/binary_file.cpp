@@ -173,19 +173,9 @@ bool BinaryFile::AtEnd() {
   return position_ >= Size();
 }
 
-void BinaryFile::Sync() {
-  RequireOpen("writing");
-  FlushWrites();
-  handle_->Sync();
-}
-
 void BinaryFile::Flush() {
   RequireOpen("writing");
   FlushWrites();
-}
-
-void BinaryFile::StartWriteback() {
-  if (handle_) handle_->StartWriteback();
 }
 
 void BinaryFile::Close() {

@@ -46,13 +46,8 @@ class BinaryFile {
   int64_t Size();
   bool AtEnd();
 
-  // Writes the buffered bytes and makes them durable (FileHandle::Sync).
-  void Sync();
   // Hands the buffered bytes to the file.
   void Flush();
-  // Starts writing what was handed to the file so far (not the bytes still
-  // buffered) to the disk without waiting (FileHandle::StartWriteback).
-  void StartWriteback();
   void Close();
   bool IsOpen() const { return handle_ != nullptr; }
   const std::string& name() const { return name_; }

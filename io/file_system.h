@@ -19,14 +19,38 @@ class FileHandle {
   virtual void Write(const uint8_t* data, size_t size) = 0;
   virtual void Seek(int64_t position) = 0;
   virtual int64_t Size() = 0;
-  // Makes the written bytes durable where the file system can (101 when it
-  // cannot store them); does nothing where there is no such step.
-  virtual void Sync() {}
-  // Starts writing the bytes written so far to the disk without waiting
-  // for them, where the file system can, so that a later Sync() has less
-  // to wait for. Only a hint: it never fails (Sync() reports what fails).
-  virtual void StartWriteback() {}
   virtual void Close() = 0;
+};
+
+// A folder opened once: its entries are then reached by their names alone,
+// so the length of the folder's path matters only when it is opened. The
+// staged results of a run are made, renamed and removed through one.
+// Throws IoError with the numbers of FileSystem::Open.
+class Folder {
+ public:
+  virtual ~Folder() = default;
+  // Creates the file name, which must not exist yet (80 when it does), and
+  // keeps it marked as in use while it is open. When the file like exists,
+  // the new one takes its permission bits and, where the process may, its
+  // owner and group.
+  virtual std::unique_ptr<FileHandle> CreateNew(const std::string& name,
+                                                const std::string& like) = 0;
+  virtual void Remove(const std::string& name) = 0;
+  // Removes name unless a file of a running program has it open as in use
+  // (CreateNew); false when it was in use.
+  virtual bool RemoveUnlessInUse(const std::string& name) = 0;
+  // Replaces to by from in one step, as FileSystem::Rename.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file name the second name to (a hard link); 2 when there is
+  // no such file, other numbers where the folder's file system may not.
+  virtual void Link(const std::string& name, const std::string& to) = 0;
+  virtual bool MayReplace(const std::string& name) = 0;
+  virtual std::vector<std::string> List() = 0;
+  // The system's handle of the open folder for a signal handler that must
+  // remove a name in it; -1 where entries are reached by their whole path.
+  virtual int descriptor() const { return -1; }
+  // The entry's path as the user gave the folder ("dir/name").
+  virtual std::string PathOf(const std::string& name) const = 0;
 };
 
 enum class OpenMode {
@@ -57,6 +81,12 @@ class FileSystem {
   // Names of the entries of a directory ("" is the current one); empty when
   // it cannot be listed.
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;
+  // Gives the file from the second name to (a hard link); throws IoError,
+  // 2 when there is no such file, 5 where the file system has no links.
+  virtual void Link(const std::string& from, const std::string& to);
+  // The folder dir ("" the current one). This default reaches its entries
+  // through this file system by their whole paths.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& dir);
 };
 
 // The operating system's files.

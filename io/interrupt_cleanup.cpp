@@ -23,6 +23,7 @@ enum SlotState : int { kFree, kFilling, kRegistered };
 
 struct Slot {
   std::atomic<int> state{kFree};
+  int folder = -1;  // the descriptor path is relative to; -1 absolute
   char path[kMaxTemporaryPathLength] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free,
@@ -84,8 +85,14 @@ std::string AbsolutePath(const std::string& path) {
 
 extern "C" void RemoveTemporariesAndRaise(int signalNumber) {
   int savedErrno = errno;
-  for (Slot& slot : slots)
-    if (slot.state.load() == kRegistered) ::unlink(slot.path);
+  for (Slot& slot : slots) {
+    if (slot.state.load() != kRegistered) continue;
+    if (slot.folder >= 0) {
+      ::unlinkat(slot.folder, slot.path, 0);
+    } else {
+      ::unlink(slot.path);
+    }
+  }
   std::signal(signalNumber, SIG_DFL);
   // Delivered with the default action as soon as this handler returns.
   std::raise(signalNumber);
@@ -103,17 +110,30 @@ sigset_t InterruptSignalSet() {
 
 }  // namespace
 
-int RegisterTemporary(const std::string& path) {
-  std::string absolute = AbsolutePath(path);
-  if (absolute.empty() || absolute.size() >= kMaxTemporaryPathLength) return -1;
+namespace {
+
+int Register(int folder, const std::string& path) {
+  if (path.empty() || path.size() >= kMaxTemporaryPathLength) return -1;
   for (int i = 0; i < kMaxTemporaries; ++i) {
     int expected = kFree;
     if (!slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(slots[i].path, absolute.c_str(), absolute.size() + 1);
+    slots[i].folder = folder;
+    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
     slots[i].state.store(kRegistered);
     return i;
   }
   return -1;
+}
+
+}  // namespace
+
+int RegisterTemporary(const std::string& path) {
+  return Register(-1, AbsolutePath(path));
+}
+
+int RegisterTemporary(int folderDescriptor, const std::string& name) {
+  if (folderDescriptor < 0) return -1;
+  return Register(folderDescriptor, name);
 }
 
 void UnregisterTemporary(int slot) {

@@ -9,8 +9,10 @@ namespace vortan {
 // Temporaries that a run interrupted by SIGINT, SIGTERM or SIGHUP must not
 // leave behind. A signal handler may neither allocate nor lock, so their
 // names live in a fixed table of kMaxTemporaries slots that the handler only
-// reads. Names are stored as absolute paths, so a later change of the
-// current directory does not matter.
+// reads. A name is stored either relative to the open folder that holds it
+// (its descriptor), so the depth of the folder's path does not matter, or
+// as an absolute path; either way a later change of the current directory
+// does not matter.
 inline constexpr int kMaxTemporaries = 32;
 inline constexpr size_t kMaxTemporaryPathLength = 4096;  // with the NUL
 
@@ -18,6 +20,9 @@ inline constexpr size_t kMaxTemporaryPathLength = 4096;  // with the NUL
 // taken or the path is longer than the slots hold. Callers that rely on
 // the cleanup must treat -1 as a failure.
 int RegisterTemporary(const std::string& path);
+// The same for the entry name of the open folder folderDescriptor, which
+// must stay open until the slot is freed.
+int RegisterTemporary(int folderDescriptor, const std::string& name);
 // Frees a slot returned by RegisterTemporary; -1 is ignored.
 void UnregisterTemporary(int slot);
 

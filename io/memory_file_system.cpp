@@ -81,6 +81,13 @@ void MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
   files_[to] = std::move(data);
 }
 
+void MemoryFileSystem::Link(const std::string& from, const std::string& to) {
+  auto file = files_.find(from);
+  if (file == files_.end()) throw IoError(kFileNotFound, "cannot link", from);
+  if (files_.contains(to)) throw IoError(kFileExists, "cannot link", to);
+  files_[to] = file->second;
+}
+
 std::vector<std::string> MemoryFileSystem::ListDirectory(
     const std::string& dir) {
   std::vector<std::string> names;

@@ -46,6 +46,8 @@ class MemoryFileSystem : public FileSystem {
   // Removing or renaming a missing file is error 2.
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  // Both names share the bytes, as hard links do.
+  void Link(const std::string& from, const std::string& to) override;
   // The names in the folder dir ("" for names without a folder).
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 

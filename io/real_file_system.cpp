@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,19 +89,6 @@ class PosixFile : public FileHandle {
     return info.st_size;
   }
 
-  void Sync() override {
-    // File systems that cannot sync (EINVAL) have nothing to make durable.
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
-      throw IoError(kWriteFailure, "cannot write", name_);
-  }
-
-  void StartWriteback() override {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    // Whole file, no waiting: pages already on their way are skipped.
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-  }
-
   void Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -145,6 +133,130 @@ int RenameErrorNumber(int error, const std::string& from,
   }
 }
 
+std::vector<std::string> SortedEntries(DIR* listing) {
+  std::vector<std::string> names;
+  if (listing == nullptr) return names;
+  while (dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The new file takes the permission bits, and where the process may the
+// owner and group, of the file it is to replace. Only a courtesy: a file
+// that cannot take them keeps the defaults.
+void TakeAttributesOf(int dirFd, const std::string& like, int fd) {
+  struct stat info;
+  if (::fstatat(dirFd, like.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    return;
+  // The owner first: changing it clears the set-id bits, and a failed
+  // change of the owner may still leave the group.
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+  }
+  ::fchmod(fd, info.st_mode & 0777);
+}
+
+// A folder held open by its descriptor: names are resolved relative to it.
+class RealFolder : public Folder {
+ public:
+  RealFolder(int fd, std::string dir) : fd_(fd), dir_(std::move(dir)) {}
+  ~RealFolder() override { ::close(fd_); }
+
+  std::unique_ptr<FileHandle> CreateNew(const std::string& name,
+                                        const std::string& like) override {
+    // O_EXCL also refuses to follow a symbolic link or to open a FIFO.
+    int fd = ::openat(fd_, name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw IoError(CreateErrorNumber(errno), "cannot create", PathOf(name));
+    // Marks the file as in use, for a later clean-up of leftovers.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (!like.empty()) TakeAttributesOf(fd_, like, fd);
+    return std::make_unique<PosixFile>(fd, PathOf(name));
+  }
+
+  void Remove(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0)
+      throw IoError(errno == ENOENT ? kFileNotFound : CreateErrorNumber(errno),
+                    "cannot delete", PathOf(name));
+  }
+
+  bool RemoveUnlessInUse(const std::string& name) override {
+    int fd = ::openat(fd_, name.c_str(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+      throw IoError(errno == ENOENT ? kFileNotFound : CreateErrorNumber(errno),
+                    "cannot delete", PathOf(name));
+    bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Removed while the lock is held, so no run can take the file meanwhile.
+    int removed = free ? ::unlinkat(fd_, name.c_str(), 0) : 0;
+    int error = errno;
+    ::close(fd);
+    if (removed != 0)
+      throw IoError(CreateErrorNumber(error), "cannot delete", PathOf(name));
+    return free;
+  }
+
+  void Rename(const std::string& from, const std::string& to) override {
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return;
+    int error = errno;
+    throw IoError(error == ENOENT ? kFileNotFound
+                  : error == ENOSPC || error == EDQUOT
+                      ? kWriteFailure
+                      : CreateErrorNumber(error),
+                  "cannot rename", PathOf(from) + " to " + PathOf(to));
+  }
+
+  void Link(const std::string& name, const std::string& to) override {
+    if (::linkat(fd_, name.c_str(), fd_, to.c_str(), 0) == 0) return;
+    throw IoError(errno == ENOENT ? kFileNotFound : CreateErrorNumber(errno),
+                  "cannot link", PathOf(name) + " to " + PathOf(to));
+  }
+
+  bool MayReplace(const std::string& name) override {
+    struct stat info;
+    if (::fstatat(fd_, name.c_str(), &info, 0) != 0) return true;
+    return !S_ISDIR(info.st_mode) &&
+           ::faccessat(fd_, name.c_str(), W_OK, 0) == 0;
+  }
+
+  std::vector<std::string> List() override {
+    int listFd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return {};
+    DIR* listing = ::fdopendir(listFd);
+    if (listing == nullptr) ::close(listFd);
+    return SortedEntries(listing);
+  }
+
+  int descriptor() const override { return fd_; }
+  std::string PathOf(const std::string& name) const override {
+    return JoinPath(dir_, name);
+  }
+
+ private:
+  // The folder exists (it is open), so a name that cannot be made is not a
+  // missing path unless the folder went meanwhile.
+  static int CreateErrorNumber(int error) {
+    switch (error) {
+      case ENOENT:
+      case ENOTDIR:
+      case ENAMETOOLONG:
+      case ELOOP:
+        return kPathNotFound;
+      case EMFILE:
+      case ENFILE:
+        return kTooManyOpenFiles;
+      case EEXIST:
+        return kFileExists;
+      default:
+        return kAccessDenied;
+    }
+  }
+
+  int fd_;
+  std::string dir_;
+};
+
 class RealFiles : public FileSystem {
  public:
   std::unique_ptr<FileHandle> Open(const std::string& path,
@@ -177,15 +289,38 @@ class RealFiles : public FileSystem {
   }
 
   std::vector<std::string> ListDirectory(const std::string& dir) override {
-    std::vector<std::string> names;
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (listing == nullptr) return names;
-    while (dirent* entry = ::readdir(listing))
-      names.emplace_back(entry->d_name);
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    return names;
+    return SortedEntries(::opendir(dir.empty() ? "." : dir.c_str()));
   }
+
+  void Link(const std::string& from, const std::string& to) override {
+    if (::link(from.c_str(), to.c_str()) == 0) return;
+    throw IoError(errno == ENOENT ? kFileNotFound : kAccessDenied,
+                  "cannot link", from + " to " + to);
+  }
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& dir) override {
+    const std::string path = dir.empty() ? "." : dir;
+    int fd = ::open(path.c_str(), kFolderFlags);
+    if (fd < 0) {
+      int error = errno;
+      throw IoError(error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ||
+                            error == ELOOP
+                        ? kPathNotFound
+                    : error == EMFILE || error == ENFILE ? kTooManyOpenFiles
+                                                         : kAccessDenied,
+                    "cannot open the folder", path);
+    }
+    return std::make_unique<RealFolder>(fd, dir);
+  }
+
+ private:
+  // A folder that may be searched and written but not read is still one to
+  // write results into.
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  static constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  static constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
 };
 
 }  // namespace

@@ -1,38 +1,60 @@
 #include "io/staged_file.h"
 
-#include <unistd.h>
-
-#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <utility>
 
 #include "io/interrupt_cleanup.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
 namespace {
 
-// Tries this many names before giving up on a folder full of leftovers.
-constexpr int kNameAttempts = 100;
+// Fresh names tried before giving up: with 64 random bits a second clash
+// means the folder refuses every new name, not bad luck.
+constexpr int kNameAttempts = 16;
 // Keeps the temporary's name within the usual 255-byte limit.
 constexpr size_t kMaxNamePart = 200;
+constexpr size_t kRandomDigits = 16;
 
-std::atomic<unsigned> temporaryCounter{0};
+uint64_t RandomBits() {
+  // Seeded once per thread from the system's entropy; where that fails,
+  // from the clock and the thread's own address.
+  thread_local std::mt19937_64 generator = [] {
+    uint64_t seed = static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+      int local = 0;
+      seed ^= reinterpret_cast<uintptr_t>(&local);
+    }
+    return std::mt19937_64(seed);
+  }();
+  return generator();
+}
 
-// Where a file name starts after its folder: on Windows after "\", "/" or
-// the ":" of a drive letter too.
-#ifdef _WIN32
-constexpr const char* kFolderSeparators = "\\/:";
-#else
-constexpr const char* kFolderSeparators = "/";
-#endif
+std::string TemporaryName(const std::string& finalName) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string name;
+  name.reserve(kMaxNamePart + kRandomDigits + 6);
+  name += '.';
+  name.append(finalName, 0, kMaxNamePart);
+  name += '.';
+  uint64_t bits = RandomBits();
+  for (size_t i = 0; i < kRandomDigits; ++i, bits >>= 4)
+    name += kDigits[bits & 0xF];
+  name += ".tmp";
+  return name;
+}
 
-std::string TemporaryPath(const std::string& finalPath) {
-  size_t slash = finalPath.find_last_of(kFolderSeparators);
-  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::string name = finalPath.substr(nameStart, kMaxNamePart);
-  return finalPath.substr(0, nameStart) + "." + name + "." +
-         std::to_string(::getpid()) + "-" +
-         std::to_string(temporaryCounter.fetch_add(1)) + ".tmp";
+bool AllOf(const std::string& text, size_t from, size_t to,
+           const char* allowed) {
+  if (from >= to) return false;
+  return text.find_first_not_of(allowed, from) >= to;
 }
 
 // Runs a file operation; its failure names the file as name.
@@ -64,10 +86,6 @@ class ResultHandle : public FileHandle {
   int64_t Size() override {
     return NamingFailures(finalPath_, [&] { return inner_->Size(); });
   }
-  void Sync() override {
-    NamingFailures(finalPath_, [&] { inner_->Sync(); });
-  }
-  void StartWriteback() override { inner_->StartWriteback(); }
   void Close() override {
     NamingFailures(finalPath_, [&] { inner_->Close(); });
   }
@@ -77,47 +95,67 @@ class ResultHandle : public FileHandle {
   std::string finalPath_;
 };
 
-// Creates a new temporary for finalPath, registered with the interrupt
-// cleanup before it exists so that no signal can leave it behind.
-BinaryFile CreateTemporary(FileSystem& fs, const std::string& finalPath,
-                           std::string& temporaryPath, int& cleanupSlot) {
+std::unique_ptr<Folder> OpenFolderOf(FileSystem& fs,
+                                     const std::string& finalPath) {
+  return NamingFailures(finalPath,
+                        [&] { return fs.OpenFolder(DirectoryOf(finalPath)); });
+}
+
+int RegisterWithCleanup(const Folder& folder, const std::string& name) {
+  if (folder.descriptor() >= 0)
+    return RegisterTemporary(folder.descriptor(), name);
+  return RegisterTemporary(folder.PathOf(name));
+}
+
+// Creates a new temporary for the final file, registered with the
+// interrupt cleanup before it exists so that no signal can leave it behind.
+BinaryFile CreateTemporary(Folder& folder, const std::string& finalPath,
+                           const std::string& finalName,
+                           std::string& temporaryName, int& cleanupSlot) {
   // Refused at once, as creating the file in place would be: a rename over
   // a directory could only fail at the very end, and one over a file the
   // user keeps read-only would replace it.
-  if (!fs.MayReplace(finalPath))
+  if (!folder.MayReplace(finalName))
     throw IoError(kAccessDenied, "cannot create", finalPath);
-  for (int attempt = 1;; ++attempt) {
-    temporaryPath = TemporaryPath(finalPath);
-    cleanupSlot = RegisterTemporary(temporaryPath);
+  for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
+    temporaryName = TemporaryName(finalName);
+    cleanupSlot = RegisterWithCleanup(folder, temporaryName);
     if (cleanupSlot < 0)
       throw IoError(kTooManyOpenFiles, "cannot create", finalPath);
     try {
       auto handle = std::make_unique<ResultHandle>(
-          fs.Open(temporaryPath, OpenMode::kCreateNew), finalPath);
+          folder.CreateNew(temporaryName, finalName), finalPath);
       return BinaryFile::Adopt(std::move(handle), finalPath);
     } catch (const IoError& error) {
       UnregisterTemporary(cleanupSlot);
       cleanupSlot = -1;
-      if (error.number() != kFileExists || attempt == kNameAttempts)
+      if (error.number() != kFileExists)
         throw IoError(error.number(), "cannot create", finalPath);
     }
   }
+  // Not the number of the clash itself, which the programs do not report.
+  throw IoError(kAccessDenied, "cannot create", finalPath);
 }
 
 }  // namespace
 
 StagedFile::StagedFile(FileSystem& fs, std::string finalPath)
-    : fs_(&fs),
+    : folder_(OpenFolderOf(fs, finalPath)),
       finalPath_(std::move(finalPath)),
-      file_(CreateTemporary(fs, finalPath_, temporaryPath_, cleanupSlot_)) {}
+      finalName_(FileNameOf(finalPath_)),
+      file_(CreateTemporary(*folder_, finalPath_, finalName_, temporaryName_,
+                            cleanupSlot_)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : fs_(other.fs_),
+    : folder_(std::move(other.folder_)),
       finalPath_(std::move(other.finalPath_)),
-      temporaryPath_(std::move(other.temporaryPath_)),
+      finalName_(std::move(other.finalName_)),
+      temporaryName_(std::move(other.temporaryName_)),
       cleanupSlot_(std::exchange(other.cleanupSlot_, -1)),
       file_(std::move(other.file_)),
-      committed_(std::exchange(other.committed_, true)) {}
+      committed_(std::exchange(other.committed_, true)),
+      earlier_(other.earlier_),
+      earlierName_(std::move(other.earlierName_)) {}
 
 StagedFile::~StagedFile() { Discard(); }
 
@@ -128,7 +166,7 @@ void StagedFile::Discard() noexcept {
   } catch (const VortanError&) {
   }
   try {
-    fs_->Remove(temporaryPath_);
+    folder_->Remove(temporaryName_);
   } catch (const VortanError&) {
     // Nothing more can be done; the interrupt cleanup forgets it too.
   }
@@ -137,16 +175,14 @@ void StagedFile::Discard() noexcept {
 }
 
 void StagedFile::Finish() {
-  if (!file_.IsOpen()) return;
-  file_.Sync();
-  file_.Close();
+  if (file_.IsOpen()) file_.Close();
 }
 
 void StagedFile::Publish() {
   if (committed_) return;
   Finish();
   try {
-    fs_->Rename(temporaryPath_, finalPath_);
+    folder_->Rename(temporaryName_, finalName_);
   } catch (const IoError& error) {
     throw IoError(error.number(), "cannot create", finalPath_);
   }
@@ -160,17 +196,82 @@ void StagedFile::Commit() {
   Publish();
 }
 
-void CommitAll(const std::vector<StagedFile*>& files) {
-  // The disk writes every result at once; each Finish() then waits only for
-  // what is left of its own.
-  for (StagedFile* file : files) {
-    if (!file->file().IsOpen()) continue;
-    file->file().Flush();
-    file->StartWriteback();
+void StagedFile::PublishKeepingEarlier() {
+  if (committed_) return;
+  for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
+    earlierName_ = TemporaryName(finalName_);
+    try {
+      folder_->Link(finalName_, earlierName_);
+      earlier_ = Earlier::kKept;
+      break;
+    } catch (const IoError& error) {
+      if (error.number() == kFileNotFound) earlier_ = Earlier::kAbsent;
+      if (error.number() != kFileExists) break;
+    }
   }
+  try {
+    Publish();
+  } catch (const IoError&) {
+    ForgetEarlier();  // the earlier file is still in place
+    throw;
+  }
+}
+
+void StagedFile::PutBack() noexcept {
+  try {
+    if (earlier_ == Earlier::kKept) folder_->Rename(earlierName_, finalName_);
+    if (earlier_ == Earlier::kAbsent) folder_->Remove(finalName_);
+    earlier_ = Earlier::kNotKept;
+    earlierName_.clear();
+  } catch (const VortanError&) {
+    // The run reports its own error; this one cannot be helped.
+  }
+}
+
+void StagedFile::ForgetEarlier() noexcept {
+  if (earlier_ == Earlier::kKept) {
+    try {
+      folder_->Remove(earlierName_);
+    } catch (const VortanError&) {
+    }
+  }
+  earlier_ = Earlier::kNotKept;
+  earlierName_.clear();
+}
+
+void CommitAll(const std::vector<StagedFile*>& files) {
   for (StagedFile* file : files) file->Finish();
   InterruptsHeld held;
-  for (StagedFile* file : files) file->Publish();
+  // The last one needs no copy of what it replaces: when its rename fails
+  // nothing of it has landed.
+  size_t landed = 0;
+  try {
+    for (; landed < files.size(); ++landed) {
+      if (landed + 1 < files.size()) {
+        files[landed]->PublishKeepingEarlier();
+      } else {
+        files[landed]->Publish();
+      }
+    }
+  } catch (const VortanError&) {
+    while (landed > 0) files[--landed]->PutBack();
+    throw;
+  }
+  for (StagedFile* file : files) file->ForgetEarlier();
+}
+
+bool IsStagedTemporaryName(const std::string& name) {
+  if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) return false;
+  const size_t end = name.size() - 4;
+  const size_t stamp = name.rfind('.', end - 1);
+  if (stamp == std::string::npos || stamp < 2) return false;
+  // Now: 16 hexadecimal digits. Before: process id, "-", counter.
+  if (end - stamp - 1 == kRandomDigits &&
+      AllOf(name, stamp + 1, end, "0123456789abcdef"))
+    return true;
+  const size_t dash = name.find('-', stamp + 1);
+  return dash < end && AllOf(name, stamp + 1, dash, "0123456789") &&
+         AllOf(name, dash + 1, end, "0123456789");
 }
 
 }  // namespace vortan

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,23 @@ namespace vortan {
 
 // A result file that replaces its final path only when it is complete.
 // The bytes go to a private temporary in the final path's folder, named
-// "." + final name + "." + process id + "-" + number + ".tmp" (never taken
-// for a capture, a result or a pattern library). Commit() makes them
-// durable and renames the temporary over the final path in one step; a
-// StagedFile that goes without Commit() removes its temporary, and so does
-// the interrupt cleanup when the program is stopped by a signal. Until then
-// an earlier file at the final path stays as it was.
+// "." + final name + "." + 16 random hexadecimal digits + ".tmp" (never
+// taken for a capture, a result or a pattern library), created there under
+// a name no other file has and reached through the open folder, so the
+// depth of the folder's path does not matter. Commit() renames the
+// temporary over the final path in one step; a StagedFile that goes without
+// Commit() removes its temporary, and so does the interrupt cleanup when
+// the program is stopped by a signal. Until then an earlier file at the
+// final path stays as it was. A replacing result takes the permission bits
+// (and, where the process may, the owner) of the file it replaces. Nothing
+// is made durable by hand: after a power loss the newest results may be
+// missing, never partly written.
 class StagedFile {
  public:
-  // Creates the temporary; throws IoError when it cannot (the numbers of
-  // FileSystem::Open, 4 when the interrupt cleanup has no slot left) and
-  // with 5 when finalPath is a directory or a file that may not be written.
+  // Creates the temporary; throws IoError naming finalPath when it cannot
+  // (the numbers of FileSystem::Open, 5 when no fresh name could be had, 4
+  // when the interrupt cleanup has no slot left) and with 5 when finalPath
+  // is a directory or a file that may not be written.
   StagedFile(FileSystem& fs, std::string finalPath);
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&&) = delete;
@@ -33,34 +40,53 @@ class StagedFile {
   BinaryFile& file() { return file_; }
   void Write(const uint8_t* data, size_t size) { file_.Write(data, size); }
 
-  // Starts writing what was handed to the temporary so far to the disk
-  // (FileHandle::StartWriteback); nothing is durable before Finish().
-  void StartWriteback() { file_.StartWriteback(); }
   // Finish() and Publish() in one.
   void Commit();
-  // Writes out, makes durable and closes the temporary.
+  // Writes out and closes the temporary.
   void Finish();
   // Renames the finished temporary over the final path.
   void Publish();
 
   const std::string& finalPath() const { return finalPath_; }
-  const std::string& temporaryPath() const { return temporaryPath_; }
+  std::string temporaryPath() const { return folder_->PathOf(temporaryName_); }
   bool committed() const { return committed_; }
 
  private:
-  void Discard() noexcept;
+  friend void CommitAll(const std::vector<StagedFile*>& files);
 
-  FileSystem* fs_;
+  // What a failed run can do about the file this one replaced: nothing
+  // (none was kept), rename the kept one back, or remove this one where
+  // there was none.
+  enum class Earlier { kNotKept, kKept, kAbsent };
+
+  void Discard() noexcept;
+  // Publish(), keeping the earlier file under a second name until
+  // PutBack() or ForgetEarlier().
+  void PublishKeepingEarlier();
+  void PutBack() noexcept;
+  void ForgetEarlier() noexcept;
+
+  std::unique_ptr<Folder> folder_;
   std::string finalPath_;
-  std::string temporaryPath_;
+  std::string finalName_;
+  std::string temporaryName_;
   int cleanupSlot_ = -1;
   BinaryFile file_;
   bool committed_ = false;
+  Earlier earlier_ = Earlier::kNotKept;
+  std::string earlierName_;
 };
 
 // Commits several results of one run: all are finished first, so a failure
 // (a full disk) replaces none of them; then all are renamed with the
 // interrupt signals held back, so that an interruption lands all or none.
+// When a rename fails after earlier ones landed, those are put back (the
+// files they replaced return under their names) before the error goes on.
 void CommitAll(const std::vector<StagedFile*>& files);
+
+// Whether name (without folder) is one a StagedFile gives its temporaries,
+// now or in earlier versions (".NAME.<process>-<number>.tmp"), so that a
+// leftover of a killed run can be told from a user's file with certainty.
+bool IsStagedTemporaryName(const std::string& name);
 
 }  // namespace vortan

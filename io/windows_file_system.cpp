@@ -97,11 +97,6 @@ class WindowsFile : public FileHandle {
     return size.QuadPart;
   }
 
-  void Sync() override {
-    if (!FlushFileBuffers(handle_))
-      throw IoError(kWriteFailure, "cannot write", name_);
-  }
-
   void Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -159,7 +154,7 @@ class RealFiles : public FileSystem {
     const std::wstring source = WideName(from), target = WideName(to);
     for (int attempt = 0;; ++attempt) {
       if (MoveFileExW(source.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                      MOVEFILE_REPLACE_EXISTING))
         return;
       const DWORD error = GetLastError();
       const bool busy =
@@ -169,6 +164,13 @@ class RealFiles : public FileSystem {
                       from + " to " + to);
       Sleep(10);
     }
+  }
+
+  void Link(const std::string& from, const std::string& to) override {
+    if (CreateHardLinkW(WideName(to).c_str(), WideName(from).c_str(), nullptr))
+      return;
+    throw IoError(OpenErrorNumber(GetLastError()), "cannot link",
+                  from + " to " + to);
   }
 
   // Not a directory, nor a read-only file, which creating it would refuse.

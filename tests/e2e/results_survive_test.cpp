@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -144,6 +145,27 @@ TEST(ResultsSurvive, AnInterruptedRunLeavesTheFolderAsItWas) {
     EXPECT_EQ(run.signal, signalNumber) << run.Describe();
     EXPECT_EQ(Changes(before, Contents(dir)), "");
   }
+}
+
+// A current folder whose path leaves no room for a longer name than the
+// results' own still takes the results: their temporaries are reached
+// through the open folder, not by their whole paths.
+TEST(ResultsSurvive, TheDepthOfTheFolderDoesNotMatter) {
+  TempDir top;
+  std::string deep = top.path();
+  while (deep.size() < 4080) {
+    deep += '/';
+    deep.append(std::min<size_t>(200, 4080 - deep.size()), 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0) << deep.size();
+  }
+  WriteFile(deep + "/s.EX", LongSong());
+  RunOptions options;
+  options.workingDirectory = deep;
+  options.timeoutSeconds = kTimeLimit;
+  ProgramResult run = RunProgram(VORTAN_PROGRAM, {"s"}, options);
+  EXPECT_EQ(run.exitStatus, 0) << run.Describe();
+  EXPECT_TRUE(FileExists(deep + "/s.MID"));
+  EXPECT_TRUE(FileExists(deep + "/s.SLG"));
 }
 
 TEST(ResultsSurvive, TwoRunsOfOneBaseInOneFolderBothLandCompleteResults) {

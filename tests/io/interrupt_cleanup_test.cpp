@@ -69,6 +69,59 @@ TEST(InterruptCleanup, AnIgnoredSignalStaysIgnored) {
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"SONG.MID"});
 }
 
+// The real files, with an interrupt that strikes right after the first
+// rename has put its result in place.
+class InterruptedAfterFirstRename : public FileSystem {
+ public:
+  std::unique_ptr<FileHandle> Open(const std::string& path,
+                                   OpenMode mode) override {
+    return RealFileSystem().Open(path, mode);
+  }
+  void Remove(const std::string& path) override {
+    RealFileSystem().Remove(path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    RealFileSystem().Rename(from, to);
+    if (!struck_) raise(SIGINT);
+    struck_ = true;
+  }
+  void Link(const std::string& from, const std::string& to) override {
+    RealFileSystem().Link(from, to);
+  }
+  bool MayReplace(const std::string& path) override {
+    return RealFileSystem().MayReplace(path);
+  }
+  std::vector<std::string> ListDirectory(const std::string& dir) override {
+    return RealFileSystem().ListDirectory(dir);
+  }
+
+ private:
+  bool struck_ = false;
+};
+
+// The renames of one run's results are one step for an interrupt: it takes
+// effect after the last, never between two.
+TEST(InterruptCleanup, AnInterruptDuringTheRenamesLandsEveryResult) {
+  test::TempDir dir;
+  test::WriteFile(dir / "SONG.MID", "old midi");
+  test::WriteFile(dir / "SONG.SLG", "old text");
+  int status = InChild([&] {
+    InstallInterruptCleanup();
+    InterruptedAfterFirstRename fs;
+    StagedFile midi(fs, dir / "SONG.MID");
+    StagedFile text(fs, dir / "SONG.SLG");
+    WriteText(midi, "new midi");
+    WriteText(text, "new text");
+    CommitAll({&midi, &text});
+    _exit(93);  // not reached: the held signal ends the program
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"SONG.MID", "SONG.SLG"}));
+  EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "new midi");
+  EXPECT_EQ(test::ReadFile(dir / "SONG.SLG"), "new text");
+}
+
 // With every slot taken a result cannot be staged safely, so it is not
 // staged at all.
 TEST(InterruptCleanup, AFullTableRefusesTheResultCleanly) {

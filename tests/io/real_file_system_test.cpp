@@ -50,7 +50,6 @@ TEST(RealFileSystem, CreateNewRefusesEveryExistingName) {
 
   BinaryFile fresh = BinaryFile::CreateNew(fs, dir / "fresh");
   fresh.Write("new");
-  fresh.Sync();
   fresh.Close();
   EXPECT_EQ(test::ReadFile(dir / "fresh"), "new");
 }

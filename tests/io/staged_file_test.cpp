@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,8 @@ TEST(StagedFile, ReplacesTheFinalFileOnlyWhenCommitted) {
     // The temporary sits beside the result under a private name.
     Names files = dir.Files();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_TRUE(
-        files[0].starts_with(".SONG.MID." + std::to_string(getpid()) + "-"))
-        << files[0];
-    EXPECT_TRUE(files[0].ends_with(".tmp"));
+    EXPECT_TRUE(files[0].starts_with(".SONG.MID.")) << files[0];
+    EXPECT_TRUE(IsStagedTemporaryName(files[0])) << files[0];
     EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "old");
     staged.Commit();
     EXPECT_TRUE(staged.committed());
@@ -57,25 +57,72 @@ TEST(StagedFile, WithoutCommitLeavesTheFolderAsItWas) {
   EXPECT_EQ(test::ReadFile(dir / "SONG.SLG"), "old");
 }
 
-// Two staged files of one process never share a name, and a leftover that
-// happens to hold the next name is passed over, not overwritten.
-TEST(StagedFile, TakesAFreshNameWhenTheNextOneIsTaken) {
-  test::TempDir dir;
-  StagedFile first(RealFileSystem(), dir / "SONG.MID");
-  std::string name = first.temporaryPath();
-  size_t dash = name.rfind('-');
-  unsigned next = std::stoul(name.substr(dash + 1)) + 1;
-  std::string leftover =
-      name.substr(0, dash + 1) + std::to_string(next) + ".tmp";
-  test::WriteFile(leftover, "someone else's");
+// Says that every new name is taken for its first `clashes` creations, as
+// a folder full of leftovers whose names came up again would.
+class ClashingFileSystem : public test::InMemoryFileSystem {
+ public:
+  explicit ClashingFileSystem(int clashes) : clashes_(clashes) {}
+  std::unique_ptr<FileHandle> Open(const std::string& path,
+                                   OpenMode mode) override {
+    if (mode == OpenMode::kCreateNew && clashes_-- > 0)
+      throw IoError(kFileExists, "cannot create", path);
+    return InMemoryFileSystem::Open(path, mode);
+  }
 
+ private:
+  int clashes_;
+};
+
+// A taken name is tried again under a fresh one; a folder that refuses
+// every name gives an error number the programs report (access denied),
+// not the number of the clash. Leftovers of earlier runs, whatever their
+// names, are passed over and kept.
+TEST(StagedFile, ANameClashIsTriedAgainAndAPersistentOneIsAnOrdinaryError) {
+  ClashingFileSystem fewClashes(3);
+  {
+    StagedFile staged(fewClashes, "SONG.MID");
+    WriteText(staged, "new");
+    staged.Commit();
+  }
+  EXPECT_EQ(fewClashes.Snapshot(),
+            (std::map<std::string, std::string>{{"SONG.MID", "new"}}));
+
+  ClashingFileSystem everyName(1000);
+  try {
+    StagedFile staged(everyName, "SONG.MID");
+    FAIL() << "created";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.number(), kAccessDenied);
+    EXPECT_EQ(error.file(), "SONG.MID");
+  }
+
+  test::TempDir dir;
+  const Names leftovers = {".SONG.MID.1-0.tmp", ".SONG.MID.1-1.tmp",
+                           ".SONG.MID.0123456789abcdef.tmp"};
+  for (const std::string& name : leftovers)
+    test::WriteFile(dir / name, "someone else's");
+  StagedFile first(RealFileSystem(), dir / "SONG.MID");
   StagedFile second(RealFileSystem(), dir / "SONG.MID");
   EXPECT_NE(second.temporaryPath(), first.temporaryPath());
-  EXPECT_NE(second.temporaryPath(), leftover);
   WriteText(second, "second");
   second.Commit();
-  EXPECT_EQ(test::ReadFile(leftover), "someone else's");
+  for (const std::string& name : leftovers)
+    EXPECT_EQ(test::ReadFile(dir / name), "someone else's");
   EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "second");
+}
+
+TEST(StagedFile, TemporaryNamesAreToldFromOtherNamesWithCertainty) {
+  for (const char* name : {".SONG.MID.0123456789abcdef.tmp",
+                           ".a.ffffffffffffffff.tmp", ".SONG.SLG.1-0.tmp",
+                           ".Normal.$LB.4711-12.tmp"})
+    EXPECT_TRUE(IsStagedTemporaryName(name)) << name;
+  for (const char* name :
+       {"SONG.MID", ".SONG.MID", "SONG.MID.0123456789abcdef.tmp",
+        ".SONG.MID.0123456789abcde.tmp", ".SONG.MID.0123456789ABCDEF.tmp",
+        ".SONG.MID.1-.tmp", ".SONG.MID.-1.tmp", ".SONG.MID.x1-2.tmp",
+        "..0123456789abcdef.tmp", ".SONG.MID.0123456789abcdef.tmp.EX",
+        "notes.tmp", ".tmp"})
+    EXPECT_FALSE(IsStagedTemporaryName(name)) << name;
 }
 
 TEST(StagedFile, FailuresNameTheResultAndLeaveNothing) {
@@ -85,7 +132,6 @@ TEST(StagedFile, FailuresNameTheResultAndLeaveNothing) {
   } cases[] = {
       {test::FileOperation::kCreate, kAccessDenied},
       {test::FileOperation::kWrite, kWriteFailure},
-      {test::FileOperation::kSync, kWriteFailure},
       {test::FileOperation::kClose, kWriteFailure},
       {test::FileOperation::kRename, kAccessDenied},
   };
@@ -169,6 +215,106 @@ TEST(StagedFile, CommitAllReplacesNoneWhenOneCannotBeFinished) {
   EXPECT_EQ(memory.Snapshot(),
             (std::map<std::string, std::string>{{"SONG.MID", "new midi"},
                                                 {"SONG.SLG", "new text"}}));
+}
+
+using Snapshot = std::map<std::string, std::string>;
+
+void StageAndCommitPair(FileSystem& fs, const std::string& dir) {
+  StagedFile midi(fs, dir + "SONG.MID");
+  StagedFile text(fs, dir + "SONG.SLG");
+  WriteText(midi, "new midi");
+  WriteText(text, "new text");
+  CommitAll({&midi, &text});
+}
+
+// When the second rename fails the first result is put back: the folder
+// holds the earlier pair (or none, where there was none), and no copy kept
+// on the way stays behind.
+TEST(StagedFile, CommitAllPutsTheFirstBackWhenTheSecondRenameFails) {
+  const Snapshot earlier = {{"SONG.MID", "old midi"}, {"SONG.SLG", "old text"}};
+  for (const Snapshot& before : {earlier, Snapshot{}, Snapshot{*earlier.begin()}}) {
+    SCOPED_TRACE(std::to_string(before.size()) + " earlier results");
+    test::InMemoryFileSystem memory;
+    for (const auto& [name, bytes] : before) memory.Put(name, bytes);
+    test::FaultInjectingFileSystem fs(memory);
+    fs.FailAt(test::FileOperation::kRename, 2, kAccessDenied);
+    try {
+      StageAndCommitPair(fs, "");
+      ADD_FAILURE() << "committed";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.number(), kAccessDenied);
+      EXPECT_EQ(error.file(), "SONG.SLG");
+    }
+    EXPECT_TRUE(fs.faultStruck());
+    EXPECT_EQ(memory.Snapshot(), before);
+  }
+}
+
+// Runs body as an ordinary user in a child process; its exit status.
+int AsOtherUser(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65533) != 0 || setuid(65533) != 0) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// In a folder that everyone may write to but where only a file's owner may
+// replace it (/tmp, say), an earlier SONG.SLG of another user cannot be
+// replaced once the new SONG.MID is in place: the old SONG.MID comes back.
+TEST(StagedFile, CommitAllInAStickyFolderLeavesBothEarlierResults) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs two users";
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  test::WriteFile(dir / "SONG.SLG", "someone else's text");
+  ASSERT_EQ(chown((dir / "SONG.SLG").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod((dir / "SONG.SLG").c_str(), 0666), 0);
+  int status = AsOtherUser([&] {
+    test::WriteFile(dir / "SONG.MID", "my old midi");
+    try {
+      StageAndCommitPair(RealFileSystem(), dir.path() + "/");
+    } catch (const IoError& error) {
+      return error.number();
+    }
+    return 0;
+  });
+  EXPECT_EQ(status, kAccessDenied);
+  EXPECT_EQ(dir.Files(), (Names{"SONG.MID", "SONG.SLG"}));
+  EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "my old midi");
+  EXPECT_EQ(test::ReadFile(dir / "SONG.SLG"), "someone else's text");
+}
+
+// A replacing result keeps the permission bits and owner the user gave the
+// earlier one; other hard links of the earlier one keep its bytes.
+TEST(StagedFile, AReplacedResultKeepsItsPermissionsAndOwner) {
+  test::TempDir dir;
+  test::WriteFile(dir / "SONG.MID", "old midi");
+  test::WriteFile(dir / "SONG.SLG", "old text");
+  ASSERT_EQ(chmod((dir / "SONG.MID").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((dir / "SONG.SLG").c_str(), 0664), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((dir / "SONG.SLG").c_str(), 65534, 65533), 0);
+  }
+  ASSERT_EQ(link((dir / "SONG.MID").c_str(), (dir / "KEPT.MID").c_str()), 0);
+
+  StageAndCommitPair(RealFileSystem(), dir.path() + "/");
+
+  struct stat midi, text;
+  ASSERT_EQ(stat((dir / "SONG.MID").c_str(), &midi), 0);
+  ASSERT_EQ(stat((dir / "SONG.SLG").c_str(), &text), 0);
+  EXPECT_EQ(midi.st_mode & 07777, 0600u);
+  EXPECT_EQ(text.st_mode & 07777, 0664u);
+  if (root) {
+    EXPECT_EQ(text.st_uid, 65534u);
+    EXPECT_EQ(text.st_gid, 65533u);
+  }
+  EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "new midi");
+  EXPECT_EQ(test::ReadFile(dir / "KEPT.MID"), "old midi");
+  EXPECT_EQ(dir.Files(), (Names{"KEPT.MID", "SONG.MID", "SONG.SLG"}));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 // The name the user knows: the result for the private temporary of a
-// result (".song.MID.<process>-<number>.tmp"), any other path as it is.
+// result (".song.MID.<random>.tmp"), any other path as it is.
 std::string UserPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
   size_t name = slash == std::string::npos ? 0 : slash + 1;
@@ -48,12 +48,17 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
     fault.InjectInto(faulty);
     FileSnapshot before = fs.Snapshot();
     ConversionOutcome outcome = ConvertCatchingErrors(faulty, kSongBase, "");
-    const FileSnapshot after = fs.Snapshot();
+    FileSnapshot after = fs.Snapshot();
     const std::string path = UserPath(fault.at.path);
-    if (fault.at.operation == FileOperation::kRename && path == "song.SLG") {
-      // The results land one after the other: when the last cannot be put
-      // in place, the first already is.
-      before["song.MID"] = cleanAfter.at("song.MID");
+    // In a clean run the only temporary removed is the copy of an earlier
+    // result kept to be put back. Once both results landed, a copy that
+    // cannot be removed stays as a leftover (vort clean removes those).
+    const bool keptCopy =
+        fault.at.operation == FileOperation::kRemove && path != fault.at.path;
+    if (keptCopy) {
+      std::erase_if(after, [](const auto& file) {
+        return UserPath(file.first) != file.first;
+      });
     }
     for (const std::string& problem :
          ConversionProblems(outcome, before, after, kSongBase))
@@ -61,7 +66,7 @@ TEST(ConversionFaults, EveryFaultAtEveryFileOperation) {
     ASSERT_TRUE(faulty.faultStruck()) << "the run took another course";
     EXPECT_EQ(UserPath(faulty.faultStruck()->path), path);
 
-    if (fault.probe || fault.atEnd) {
+    if (fault.probe || fault.atEnd || keptCopy) {
       EXPECT_EQ(outcome.result, ConversionResult::kConverted)
           << outcome.Describe();
       EXPECT_EQ(outcome.progress, clean.progress);

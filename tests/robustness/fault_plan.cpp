@@ -22,8 +22,8 @@ std::vector<int> NumbersFor(FileOperation operation) {
     case FileOperation::kRemove:
     case FileOperation::kRename:
       return {5};
-    case FileOperation::kSync:
-      return {101};
+    case FileOperation::kLink:
+      return {5};
   }
   return {};
 }
@@ -39,6 +39,9 @@ const FileOperationRecord* Neighbour(
 
 bool IsProbe(const std::vector<FileOperationRecord>& run, size_t i) {
   const FileOperationRecord& record = run[i];
+  // The copy of a result kept only to be put back: without it the run goes
+  // on as before.
+  if (record.operation == FileOperation::kLink) return true;
   if (record.operation == FileOperation::kOpen) {
     const FileOperationRecord* next = Neighbour(run, i, 1);
     return next && next->operation == FileOperation::kClose;

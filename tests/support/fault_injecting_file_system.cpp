@@ -26,8 +26,8 @@ const char* FileOperationName(FileOperation operation) {
       return "remove";
     case FileOperation::kRename:
       return "rename";
-    case FileOperation::kSync:
-      return "sync";
+    case FileOperation::kLink:
+      return "link";
   }
   return "?";
 }
@@ -57,8 +57,8 @@ const char* FailureText(FileOperation operation) {
       return "cannot delete";
     case FileOperation::kRename:
       return "cannot rename";
-    case FileOperation::kSync:
-      return "cannot write";
+    case FileOperation::kLink:
+      return "cannot link";
   }
   return "cannot use";
 }
@@ -138,11 +138,6 @@ class FaultInjectingFile : public FileHandle {
     return inner_->Size();
   }
 
-  void Sync() override {
-    state_->Check(FileOperation::kSync, path_);
-    inner_->Sync();
-  }
-
   void Close() override {
     // A failed close still releases the file, as the system's does.
     bool fails =
@@ -218,6 +213,12 @@ void FaultInjectingFileSystem::Rename(const std::string& from,
                                       const std::string& to) {
   state_->Check(FileOperation::kRename, from);
   inner_.Rename(from, to);
+}
+
+void FaultInjectingFileSystem::Link(const std::string& from,
+                                    const std::string& to) {
+  state_->Check(FileOperation::kLink, from);
+  inner_.Link(from, to);
 }
 
 bool FaultInjectingFileSystem::MayReplace(const std::string& path) {

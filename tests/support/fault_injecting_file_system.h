@@ -20,7 +20,7 @@ enum class FileOperation {
   kClose,
   kRemove,
   kRename,
-  kSync,
+  kLink,  // give a file a second name
 };
 
 const char* FileOperationName(FileOperation operation);
@@ -65,6 +65,7 @@ class FaultInjectingFileSystem : public FileSystem {
   void Remove(const std::string& path) override;
   // Recorded under the name from.
   void Rename(const std::string& from, const std::string& to) override;
+  void Link(const std::string& from, const std::string& to) override;
   bool MayReplace(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 

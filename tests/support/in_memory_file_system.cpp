@@ -112,6 +112,20 @@ void InMemoryFileSystem::Rename(const std::string& from,
   files_[target] = std::move(data);
 }
 
+void InMemoryFileSystem::Link(const std::string& from, const std::string& to) {
+  std::string source = Normalize(from);
+  std::string target = Normalize(to);
+  const char* what = "cannot link";
+  if (!DirectoryExists(ParentOf(source)) || !DirectoryExists(ParentOf(target)))
+    throw IoError(kPathNotFound, what, from);
+  auto file = files_.find(source);
+  if (file == files_.end()) throw IoError(kFileNotFound, what, from);
+  if (target.empty() || files_.count(target) > 0 ||
+      directories_.count(target) > 0)
+    throw IoError(kFileExists, what, to);
+  files_[target] = file->second;
+}
+
 bool InMemoryFileSystem::MayReplace(const std::string& path) {
   std::string name = Normalize(path);
   return !name.empty() && directories_.count(name) == 0;

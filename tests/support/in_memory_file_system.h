@@ -15,7 +15,7 @@ namespace vortan::test {
 // and must neither touch nor depend on the disk. Behaves like the real file
 // system where the core can tell: opening a missing file is error 2, a file
 // in a missing directory error 3, a directory opened for reading error 2,
-// creating a new file under a taken name error 80, writing through a handle
+// creating a new file or link under a taken name error 80, writing through a handle
 // opened for reading error 101, a file stays readable through open handles
 // after it is removed or renamed.
 //
@@ -36,6 +36,8 @@ class InMemoryFileSystem : public FileSystem {
                                    OpenMode mode) override;
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  // Both names share the bytes, as hard links do.
+  void Link(const std::string& from, const std::string& to) override;
   bool MayReplace(const std::string& path) override;
   std::vector<std::string> ListDirectory(const std::string& dir) override;
 
