@@ -152,7 +152,8 @@ void TakeAttributesOf(int dirFd, const std::string& like, int fd) {
   // The owner first: changing it clears the set-id bits, and a failed
   // change of the owner may still leave the group.
   if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-    [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    [[maybe_unused]] int ignored =
+        ::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
   }
   ::fchmod(fd, info.st_mode & 0777);
 }
@@ -166,9 +167,10 @@ class RealFolder : public Folder {
   std::unique_ptr<FileHandle> CreateNew(const std::string& name,
                                         const std::string& like) override {
     // O_EXCL also refuses to follow a symbolic link or to open a FIFO.
-    int fd = ::openat(fd_, name.c_str(),
-                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw IoError(CreateErrorNumber(errno), "cannot create", PathOf(name));
+    int fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                      0666);
+    if (fd < 0)
+      throw IoError(CreateErrorNumber(errno), "cannot create", PathOf(name));
     // Marks the file as in use, for a later clean-up of leftovers.
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (!like.empty()) TakeAttributesOf(fd_, like, fd);
@@ -303,8 +305,8 @@ class RealFiles : public FileSystem {
     int fd = ::open(path.c_str(), kFolderFlags);
     if (fd < 0) {
       int error = errno;
-      throw IoError(error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ||
-                            error == ELOOP
+      throw IoError(error == ENOENT || error == ENOTDIR ||
+                            error == ENAMETOOLONG || error == ELOOP
                         ? kPathNotFound
                     : error == EMFILE || error == ENFILE ? kTooManyOpenFiles
                                                          : kAccessDenied,

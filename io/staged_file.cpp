@@ -261,7 +261,8 @@ void CommitAll(const std::vector<StagedFile*>& files) {
 }
 
 bool IsStagedTemporaryName(const std::string& name) {
-  if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp")) return false;
+  if (name.size() < 8 || name[0] != '.' || !name.ends_with(".tmp"))
+    return false;
   const size_t end = name.size() - 4;
   const size_t stamp = name.rfind('.', end - 1);
   if (stamp == std::string::npos || stamp < 2) return false;

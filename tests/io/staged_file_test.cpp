@@ -112,9 +112,9 @@ TEST(StagedFile, ANameClashIsTriedAgainAndAPersistentOneIsAnOrdinaryError) {
 }
 
 TEST(StagedFile, TemporaryNamesAreToldFromOtherNamesWithCertainty) {
-  for (const char* name : {".SONG.MID.0123456789abcdef.tmp",
-                           ".a.ffffffffffffffff.tmp", ".SONG.SLG.1-0.tmp",
-                           ".Normal.$LB.4711-12.tmp"})
+  for (const char* name :
+       {".SONG.MID.0123456789abcdef.tmp", ".a.ffffffffffffffff.tmp",
+        ".SONG.SLG.1-0.tmp", ".Normal.$LB.4711-12.tmp"})
     EXPECT_TRUE(IsStagedTemporaryName(name)) << name;
   for (const char* name :
        {"SONG.MID", ".SONG.MID", "SONG.MID.0123456789abcdef.tmp",
@@ -232,7 +232,8 @@ void StageAndCommitPair(FileSystem& fs, const std::string& dir) {
 // on the way stays behind.
 TEST(StagedFile, CommitAllPutsTheFirstBackWhenTheSecondRenameFails) {
   const Snapshot earlier = {{"SONG.MID", "old midi"}, {"SONG.SLG", "old text"}};
-  for (const Snapshot& before : {earlier, Snapshot{}, Snapshot{*earlier.begin()}}) {
+  for (const Snapshot& before :
+       {earlier, Snapshot{}, Snapshot{*earlier.begin()}}) {
     SCOPED_TRACE(std::to_string(before.size()) + " earlier results");
     test::InMemoryFileSystem memory;
     for (const auto& [name, bytes] : before) memory.Put(name, bytes);

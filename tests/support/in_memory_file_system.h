@@ -15,9 +15,9 @@ namespace vortan::test {
 // and must neither touch nor depend on the disk. Behaves like the real file
 // system where the core can tell: opening a missing file is error 2, a file
 // in a missing directory error 3, a directory opened for reading error 2,
-// creating a new file or link under a taken name error 80, writing through a handle
-// opened for reading error 101, a file stays readable through open handles
-// after it is removed or renamed.
+// creating a new file or link under a taken name error 80, writing through a
+// handle opened for reading error 101, a file stays readable through open
+// handles after it is removed or renamed.
 //
 // Directories: "" (the current one) always exists; another exists once it
 // was added with AddDirectory or holds a file.
