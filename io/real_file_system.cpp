@@ -33,11 +33,11 @@ bool IsOtherThanRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// The system's error number for a file that cannot be opened or created.
-int OpenErrorNumber(int error, const std::string& path) {
+// The error number for a name that cannot be made or reached in a folder
+// that exists: a missing entry on the way is a missing path.
+int CreateErrorNumber(int error) {
   switch (error) {
     case ENOENT:
-      return IsDirectory(ParentDirectory(path)) ? kFileNotFound : kPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -50,6 +50,13 @@ int OpenErrorNumber(int error, const std::string& path) {
     default:
       return kAccessDenied;
   }
+}
+
+// The system's error number for a file that cannot be opened or created.
+int OpenErrorNumber(int error, const std::string& path) {
+  if (error == ENOENT && IsDirectory(ParentDirectory(path)))
+    return kFileNotFound;
+  return CreateErrorNumber(error);
 }
 
 class PosixFile : public FileHandle {
@@ -236,25 +243,6 @@ class RealFolder : public Folder {
   }
 
  private:
-  // The folder exists (it is open), so a name that cannot be made is not a
-  // missing path unless the folder went meanwhile.
-  static int CreateErrorNumber(int error) {
-    switch (error) {
-      case ENOENT:
-      case ENOTDIR:
-      case ENAMETOOLONG:
-      case ELOOP:
-        return kPathNotFound;
-      case EMFILE:
-      case ENFILE:
-        return kTooManyOpenFiles;
-      case EEXIST:
-        return kFileExists;
-      default:
-        return kAccessDenied;
-    }
-  }
-
   int fd_;
   std::string dir_;
 };
@@ -303,15 +291,8 @@ class RealFiles : public FileSystem {
   std::unique_ptr<Folder> OpenFolder(const std::string& dir) override {
     const std::string path = dir.empty() ? "." : dir;
     int fd = ::open(path.c_str(), kFolderFlags);
-    if (fd < 0) {
-      int error = errno;
-      throw IoError(error == ENOENT || error == ENOTDIR ||
-                            error == ENAMETOOLONG || error == ELOOP
-                        ? kPathNotFound
-                    : error == EMFILE || error == ENFILE ? kTooManyOpenFiles
-                                                         : kAccessDenied,
-                    "cannot open the folder", path);
-    }
+    if (fd < 0)
+      throw IoError(CreateErrorNumber(errno), "cannot open the folder", path);
     return std::make_unique<RealFolder>(fd, dir);
   }
 
