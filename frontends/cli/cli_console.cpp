@@ -2,18 +2,9 @@
 
 #include <string>
 
+#include "frontends/common/shown_line.h"
+
 namespace vortan {
-namespace {
-
-// A message is one line, even when a file name in it holds a line break.
-std::string OneLine(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  return line;
-}
-
-}  // namespace
 
 void CliConsole::Put(std::FILE* file, std::string_view text) {
   if (keeping_) {
@@ -36,22 +27,22 @@ void CliConsole::Write(std::string_view text) {
 
 void CliConsole::Warn(std::string_view line) {
   if (verbosity_ == Verbosity::kQuiet) return;
-  Put(err_, OneLine(line) + "\n");
+  Put(err_, ShownLine(line) + "\n");
 }
 
 void CliConsole::Result(std::string_view line) {
   if (verbosity_ == Verbosity::kQuiet) return;
-  Put(out_, OneLine(line) + "\n");
+  Put(out_, ShownLine(line) + "\n");
 }
 
 void CliConsole::IncompleteResult(std::string_view line) {
-  Put(out_, OneLine(line) + "\n");
+  Put(out_, ShownLine(line) + "\n");
 }
 
 void CliConsole::Report(std::string_view text) { Put(out_, text); }
 
 void CliConsole::Error(std::string_view line) {
-  Put(err_, OneLine(line) + "\n");
+  Put(err_, ShownLine(line) + "\n");
 }
 
 }  // namespace vortan

@@ -10,8 +10,8 @@
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
-#include "frontends/cli/make_folder.h"
 #include "frontends/cli/missing_libraries.h"
+#include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/song_summary.h"
@@ -85,7 +85,7 @@ bool PassesStrictCheck(const std::string& capture, const std::string& folder,
 
 // Converts one capture; false when it could not be done.
 bool ConvertOne(const std::string& file, const ConvertOptions& options,
-                CliConsole& console, FileSystem& fs) {
+                OutputFolder& output, CliConsole& console, FileSystem& fs) {
   std::string base = CaptureBaseName(file);
   std::optional<std::string> capture = FindCapture(fs, base);
   if (!capture) {
@@ -96,7 +96,7 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
   request.baseName = base;
   request.libraryDirectory =
       LibraryDirectory(fs, base, options.libraryDirectory);
-  request.outputBase = ResultBase(base, options.outputDirectory);
+  request.outputBase = ResultBase(base, output.path());
   HeldWarnings warnings(console);
   try {
     std::optional<CaptureKind> kind = KindOfCapture(fs, *capture);
@@ -112,7 +112,7 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
     if (options.strict &&
         !PassesStrictCheck(*capture, request.libraryDirectory, console, fs))
       return false;
-    if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
+    output.Make();
     if (options.midi.forDaws)
       request.daw = DawMarksOf(
           InspectCapture(fs, *capture, request.libraryDirectory).song,
@@ -145,11 +145,13 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
 
 int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& fs) {
+  OutputFolder output(options.outputDirectory);
   int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
   std::vector<bool> done =
       DoInOrder(options.files.size(), jobs, console,
                 [&](size_t i, CliConsole& fileConsole) {
-                  return ConvertOne(options.files[i], options, fileConsole, fs);
+                  return ConvertOne(options.files[i], options, output,
+                                    fileConsole, fs);
                 });
   bool allDone = done.size() == options.files.size() &&
                  std::find(done.begin(), done.end(), false) == done.end();

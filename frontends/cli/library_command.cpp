@@ -7,7 +7,7 @@
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
-#include "frontends/cli/make_folder.h"
+#include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
 #include "io/path.h"
@@ -67,7 +67,7 @@ std::string PatternCount(FileSystem& fs, const std::string& library) {
   }
 }
 
-bool LibraryOne(const std::string& file, const LibraryOptions& options,
+bool LibraryOne(const std::string& file, OutputFolder& output,
                 CliConsole& console, FileSystem& fs) {
   std::string base = CaptureBaseName(file);
   std::optional<std::string> capture = FindCapture(fs, base);
@@ -75,10 +75,10 @@ bool LibraryOne(const std::string& file, const LibraryOptions& options,
     console.Error(file + ": no all-pattern capture " + base + ".EX");
     return false;
   }
-  std::string resultBase = ResultBase(base, options.outputDirectory);
+  std::string resultBase = ResultBase(base, output.path());
   std::string result = resultBase + ".$LB";
   try {
-    if (!options.outputDirectory.empty()) MakeFolder(options.outputDirectory);
+    output.Make();
     BuildOne(*capture, resultBase, console, fs);
     console.Result(*capture + " -> " + result + PatternCount(fs, result));
     if (!IsSectionName(FileNameOf(resultBase)))
@@ -95,9 +95,10 @@ bool LibraryOne(const std::string& file, const LibraryOptions& options,
 
 int RunLibrary(const LibraryOptions& options, CliConsole& console,
                FileSystem& fs) {
+  OutputFolder output(options.outputDirectory);
   bool allDone = true;
   for (const std::string& file : options.files)
-    allDone = LibraryOne(file, options, console, fs) && allDone;
+    allDone = LibraryOne(file, output, console, fs) && allDone;
   return allDone ? 0 : 1;
 }
 

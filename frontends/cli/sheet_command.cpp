@@ -6,7 +6,7 @@
 
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
-#include "frontends/cli/make_folder.h"
+#include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "io/staged_file.h"
 #include "io/vortan_error.h"
@@ -121,10 +121,10 @@ bool SheetOne(const std::string& file, const SheetOptions& options,
       console.Report(text);
       return true;
     }
-    std::string directory = options.output;
-    if (!directory.empty()) MakeFolder(directory);
+    OutputFolder folder(options.output);
+    folder.Make();
     std::string result =
-        ResultBase(base, directory) + Extension(options.format);
+        ResultBase(base, folder.path()) + Extension(options.format);
     WriteResult(fs, result, text);
     console.Result(Summary(*capture, result, *sheet));
     return true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontends/common/shown_line.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -15,9 +16,7 @@ void StdioConsole::Write(std::string_view text) {
 }
 
 void StdioConsole::Warn(std::string_view line) {
-  std::string oneLine(line);
-  for (char& c : oneLine)
-    if (c == '\n' || c == '\r') c = ' ';
+  std::string oneLine = ShownLine(line);
   oneLine += '\n';
   // The progress so far first, so that a shared terminal shows both in the
   // order they were written. A failing standard output is reported by the

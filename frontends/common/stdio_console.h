@@ -11,7 +11,7 @@ namespace vortan {
 // standard output, flushed at every line end (and before a warning);
 // warnings are lines on standard error. A failed write to standard output is a
 // write failure (101), like any other output of the run. A warning is always
-// one line: line breaks inside it become blanks; when standard error itself
+// one safe line (ShownLine); when standard error itself
 // fails there is nowhere left to tell, so that failure is not reported.
 class StdioConsole : public ProgressConsole {
  public:

@@ -1,6 +1,8 @@
 // vort convert and vort library against vortan and patbank: the same
 // results, found where a shell user expects them, and a line per file.
 
+#include <algorithm>
+
 #include "tests/cli/vort_fixture.h"
 #include "tests/cli/vort_songs.h"
 #include "tests/support/capture_builder.h"
@@ -255,6 +257,49 @@ TEST_F(VortConvertTest, MissingLibrariesAreOneMessageThatFoldsTheChordDrop) {
       "DEMO.EX: to fix it, build the libraries from the all-pattern captures "
       "with: vort library Intro.EX Normal.EX Vari.EX Fill1.EX Fill2.EX "
       "Ending.EX (or give their folder with -l DIR)\n");
+}
+
+// -o makes the one folder it names, and takes it away again when nothing
+// landed in it.
+TEST_F(VortConvertTest, MakesOnlyTheNamedFolderAndRemovesAnUnusedOne) {
+  PutSample("", "SONG");
+  const Names before = FilesIn("");
+
+  ProgramResult result = Vort({"convert", "SONG", "-o", "a/b/../../c/../d"});
+  EXPECT_EQ(result.exitStatus, 0) << result.Describe();
+  EXPECT_EQ(result.out.rfind("SONG.EX -> d/SONG.MID, d/SONG.SLG", 0), 0u)
+      << result.out;
+  Names expected = before;
+  expected.push_back("d");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(""), expected);
+  EXPECT_EQ(FilesIn("d"), (Names{"SONG.MID", "SONG.SLG"}));
+
+  Put("cut.EX", SampleSongCapture().substr(0, 200));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "gone", "cut", "-o", "new/deep"},
+        std::vector<std::string>{"library", "gone", "-o", "new/deep"}}) {
+    SCOPED_TRACE(args[0]);
+    ProgramResult failed = Vort(args);
+    EXPECT_EQ(failed.exitStatus, 1) << failed.Describe();
+    EXPECT_FALSE(Exists("new")) << failed.Describe();
+  }
+}
+
+// A control character in a name (here the start of a terminal escape
+// sequence) reaches standard error escaped, from vort and from vortan.
+// (Windows names hold no control characters.)
+TEST_F(VortConvertTest, NamesOnStandardErrorHaveTheirControlsEscaped) {
+  const std::string name = R"(a\x1B]0;b\x07\x0A)";
+  ProgramResult vort = Vort({"convert", "a\x1b]0;b\x07\n"});
+  EXPECT_EQ(vort.err, name + ": no song capture " + name + ".EX\n");
+
+  Put("x\x1b[2J.EX", SampleSongCapture().substr(0, 200));
+  ProgramResult vortan = Vortan({"x\x1b[2J"});
+  EXPECT_EQ(vortan.exitStatus, 100) << vortan.Describe();
+  EXPECT_EQ(vortan.err.find('\x1b'), std::string::npos) << vortan.err;
+  EXPECT_NE(vortan.err.find(R"(x\x1B[2J.EX)"), std::string::npos)
+      << vortan.err;
 }
 
 }  // namespace
