@@ -11,7 +11,7 @@ namespace vortan {
 // A subcommand of vort. Its Add...Command function declares it on vort's
 // app, with its options and help, and returns how to run it once the
 // command line named it; the run returns the exit status: 0 when every
-// file was done, 1 when any failed.
+// file was done, 1 when any failed, 2 for a usage error found only then.
 struct Command {
   CLI::App* subcommand = nullptr;
   std::function<int(CliConsole&)> run;
@@ -24,6 +24,7 @@ Command AddPatternsCommand(CLI::App& app);
 Command AddSheetCommand(CLI::App& app);
 Command AddRenderCommand(CLI::App& app);
 Command AddPlayCommand(CLI::App& app);
+Command AddCleanCommand(CLI::App& app);
 
 // --midi exact|daw and --gm-reset, into form.
 void AddMidiFormOptions(CLI::App& subcommand, MidiForm& form);

@@ -12,6 +12,7 @@
 #include "frontends/cli/folder_options.h"
 #include "frontends/cli/missing_libraries.h"
 #include "frontends/cli/output_folder.h"
+#include "frontends/cli/result_clashes.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/song_summary.h"
@@ -20,6 +21,8 @@
 
 namespace vortan {
 namespace {
+
+constexpr int kUsageError = 2;
 
 struct ConvertOptions {
   std::vector<std::string> files;  // song captures, with or without ".EX"
@@ -146,6 +149,11 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
 int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& fs) {
   OutputFolder output(options.outputDirectory);
+  if (std::optional<std::string> clash =
+          ResultClash(options.files, output.path(), ".MID")) {
+    console.Error(*clash);
+    return kUsageError;
+  }
   int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
   std::vector<bool> done =
       DoInOrder(options.files.size(), jobs, console,

@@ -8,6 +8,7 @@
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
 #include "frontends/cli/output_folder.h"
+#include "frontends/cli/result_clashes.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
 #include "io/path.h"
@@ -17,6 +18,8 @@
 
 namespace vortan {
 namespace {
+
+constexpr int kUsageError = 2;
 
 struct LibraryOptions {
   std::vector<std::string> files;  // all-pattern captures
@@ -96,6 +99,11 @@ bool LibraryOne(const std::string& file, OutputFolder& output,
 int RunLibrary(const LibraryOptions& options, CliConsole& console,
                FileSystem& fs) {
   OutputFolder output(options.outputDirectory);
+  if (std::optional<std::string> clash =
+          ResultClash(options.files, output.path(), ".$LB")) {
+    console.Error(*clash);
+    return kUsageError;
+  }
   bool allDone = true;
   for (const std::string& file : options.files)
     allDone = LibraryOne(file, output, console, fs) && allDone;

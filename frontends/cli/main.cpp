@@ -58,7 +58,7 @@ int Run(const std::vector<std::string>& typed) {
       vortan::AddConvertCommand(app), vortan::AddLibraryCommand(app),
       vortan::AddInfoCommand(app),    vortan::AddPatternsCommand(app),
       vortan::AddSheetCommand(app),   vortan::AddRenderCommand(app),
-      vortan::AddPlayCommand(app),
+      vortan::AddPlayCommand(app),    vortan::AddCleanCommand(app),
   };
   // Set after the commands: a command added after it would repeat it.
   app.footer(kFooter);

@@ -259,6 +259,47 @@ TEST_F(VortConvertTest, MissingLibrariesAreOneMessageThatFoldsTheChordDrop) {
       "Ending.EX (or give their folder with -l DIR)\n");
 }
 
+// Two inputs whose results would land in one place are refused before
+// anything is written, for songs and for libraries.
+TEST_F(VortConvertTest,
+       TwoInputsForOneResultAreRefusedBeforeAnythingIsWritten) {
+  PutSample("a/", "SONG");
+  PutSample("b/", "SONG");
+  Put("x/Normal.EX", PatternCapture(PatternDump(SamplePatterns("Normal"))));
+  Put("y/Normal.EX", PatternCapture(PatternDump(SamplePatterns("Normal"))));
+  struct Case {
+    std::vector<std::string> args;
+    std::string first, second, result;
+  } cases[] = {
+      {{"convert", "a/SONG.EX", "b/SONG", "-o", "out"},
+       "a/SONG.EX",
+       "b/SONG",
+       "out/SONG.MID"},
+      {{"convert", "a/SONG", "b/SONG.EX", "a/./SONG.ex"},
+       "a/SONG",
+       "a/./SONG.ex",
+       "a/./SONG.MID"},
+      {{"library", "x/Normal.EX", "y/Normal", "-o", "out"},
+       "x/Normal.EX",
+       "y/Normal",
+       "out/Normal.$LB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    ProgramResult result = Vort(c.args);
+    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(c.first + " and " + c.second +
+                                   " would both write " + c.result + ":",
+                               0),
+              0u)
+        << result.err;
+    EXPECT_FALSE(Exists("out"));
+    EXPECT_EQ(FilesIn("a"), FilesIn("b"));
+    EXPECT_FALSE(Exists("a/SONG.MID"));
+  }
+}
+
 // -o makes the one folder it names, and takes it away again when nothing
 // landed in it.
 TEST_F(VortConvertTest, MakesOnlyTheNamedFolderAndRemovesAnUnusedOne) {

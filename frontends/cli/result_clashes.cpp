@@ -1,0 +1,44 @@
+#include "frontends/cli/result_clashes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "frontends/cli/capture_paths.h"
+
+namespace vortan {
+namespace {
+
+// One key for every spelling of a result's path: "out/./SONG" and
+// "out/SONG" are one file, and on Windows "SONG" and "song" too.
+std::string PlaceOf(const std::string& resultBase) {
+  std::string place =
+      std::filesystem::path(resultBase).lexically_normal().generic_string();
+#ifdef _WIN32
+  std::transform(place.begin(), place.end(), place.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
+#endif
+  return place;
+}
+
+}  // namespace
+
+std::optional<std::string> ResultClash(const std::vector<std::string>& files,
+                                       const std::string& outputDirectory,
+                                       const std::string& result) {
+  std::map<std::string, const std::string*> firstFileOf;
+  for (const std::string& file : files) {
+    const std::string base = ResultBase(CaptureBaseName(file), outputDirectory);
+    auto [earlier, fresh] = firstFileOf.emplace(PlaceOf(base), &file);
+    if (!fresh)
+      return *earlier->second + " and " + file + " would both write " + base +
+             result +
+             ": give them different -o folders, or convert them in "
+             "separate runs";
+  }
+  return std::nullopt;
+}
+
+}  // namespace vortan
