@@ -1,6 +1,6 @@
 #include "frontends/cli/audio_results.h"
 
-#include "frontends/cli/make_folder.h"
+#include "frontends/cli/output_folder.h"
 
 namespace vortan {
 namespace {

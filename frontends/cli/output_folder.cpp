@@ -80,4 +80,13 @@ void OutputFolder::RemoveUnused() noexcept {
   made_.clear();
 }
 
+void MakeFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder, error))
+    throw IoError(
+        error == std::errc::permission_denied ? kAccessDenied : kPathNotFound,
+        "cannot create the folder", folder);
+}
+
 }  // namespace vortan

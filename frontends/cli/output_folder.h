@@ -37,4 +37,9 @@ class OutputFolder {
   std::mutex making_;
 };
 
+// Makes the folder and every missing folder on its path, for good, for
+// results whose paths are made from the folder as given. Throws IoError
+// (3 path not found, 5 access denied) when it cannot.
+void MakeFolder(const std::string& folder);
+
 }  // namespace vortan
