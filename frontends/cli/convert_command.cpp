@@ -155,12 +155,11 @@ int RunConvert(const ConvertOptions& options, CliConsole& console,
     return kUsageError;
   }
   int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
-  std::vector<bool> done =
-      DoInOrder(options.files.size(), jobs, console,
-                [&](size_t i, CliConsole& fileConsole) {
-                  return ConvertOne(options.files[i], options, output,
-                                    fileConsole, fs);
-                });
+  std::vector<bool> done = DoInOrder(
+      options.files.size(), jobs, console,
+      [&](size_t i, CliConsole& fileConsole) {
+        return ConvertOne(options.files[i], options, output, fileConsole, fs);
+      });
   bool allDone = done.size() == options.files.size() &&
                  std::find(done.begin(), done.end(), false) == done.end();
   return allDone ? 0 : 1;

@@ -73,17 +73,17 @@ void OutputFolder::RemoveUnused() noexcept {
   // Innermost first; remove() takes only an empty folder.
   while (!made_.empty()) {
     const fs::path made = PathOf(made_.back());
-    if (!fs::is_empty(made, error) || !fs::remove(made, error))
-      break;
+    if (!fs::is_empty(made, error) || !fs::remove(made, error)) break;
     made_.pop_back();
   }
   made_.clear();
 }
 
 void MakeFolder(const std::string& folder) {
+  const fs::path path = PathOf(folder);
   std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder, error))
+  fs::create_directories(path, error);
+  if (error || !fs::is_directory(path, error))
     throw IoError(
         error == std::errc::permission_denied ? kAccessDenied : kPathNotFound,
         "cannot create the folder", folder);
