@@ -32,11 +32,16 @@ std::optional<std::string> ResultClash(const std::vector<std::string>& files,
   for (const std::string& file : files) {
     const std::string base = ResultBase(CaptureBaseName(file), outputDirectory);
     auto [earlier, fresh] = firstFileOf.emplace(PlaceOf(base), &file);
-    if (!fresh)
-      return *earlier->second + " and " + file + " would both write " + base +
-             result +
-             ": give them different -o folders, or convert them in "
-             "separate runs";
+    if (fresh) continue;
+    std::string message = *earlier->second;
+    message += " and ";
+    message += file;
+    message += " would both write ";
+    message += base;
+    message += result;
+    message +=
+        ": give them different -o folders, or convert them in separate runs";
+    return message;
   }
   return std::nullopt;
 }

@@ -339,8 +339,7 @@ TEST_F(VortConvertTest, NamesOnStandardErrorHaveTheirControlsEscaped) {
   ProgramResult vortan = Vortan({"x\x1b[2J"});
   EXPECT_EQ(vortan.exitStatus, 100) << vortan.Describe();
   EXPECT_EQ(vortan.err.find('\x1b'), std::string::npos) << vortan.err;
-  EXPECT_NE(vortan.err.find(R"(x\x1B[2J.EX)"), std::string::npos)
-      << vortan.err;
+  EXPECT_NE(vortan.err.find(R"(x\x1B[2J.EX)"), std::string::npos) << vortan.err;
 }
 
 }  // namespace
