@@ -4,8 +4,10 @@
 // (scripts/compare-builds.sh).
 //
 //   comparison_inputs song DIR MEASURES REGIONS NOTES   a generated song
-//   comparison_inputs random DIR SEED                    a song of random shape
-//   comparison_inputs fuzz TARGET INPUT DIR              a fuzz target's input
+//   comparison_inputs cap DIR NOTES_PER_BAR              the song at the
+//   measure cap comparison_inputs random DIR SEED                    a song of
+//   random shape comparison_inputs fuzz TARGET INPUT DIR              a fuzz
+//   target's input
 //
 // A fuzz input is laid out the way its target lays it out in memory.
 
@@ -70,6 +72,7 @@ Files FuzzInputFiles(const std::string& target, const std::string& input) {
 int Usage() {
   std::fprintf(stderr,
                "usage: comparison_inputs song DIR MEASURES REGIONS NOTES\n"
+               "       comparison_inputs cap DIR NOTES_PER_BAR\n"
                "       comparison_inputs random DIR SEED\n"
                "       comparison_inputs fuzz TARGET INPUT DIR\n");
   return 2;
@@ -80,6 +83,8 @@ int Run(int argc, char** argv) {
   if (command == "song" && argc == 6) {
     SongShape shape{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
     WriteFolder(argv[2], SongFiles(shape));
+  } else if (command == "cap" && argc == 4) {
+    WriteFolder(argv[2], SongFiles(CapShape(std::atoi(argv[3]))));
   } else if (command == "random" && argc == 4) {
     WriteFolder(argv[2], SongFiles(RandomShape(std::atoi(argv[3]))));
   } else if (command == "fuzz" && argc == 5) {

@@ -5,10 +5,14 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
+#include <string_view>
+
 #include "accomp/pattern_library.h"
 #include "frontends/web/look_inside.h"
 #include "frontends/web/page_results.h"
 #include "frontends/web/run_report.h"
+#include "track/chord.h"
 
 namespace {
 
@@ -40,13 +44,19 @@ std::string CaptureKind(std::string path) {
       vortan::KindOfCapture(vortan::RealFileSystem(), path));
 }
 
-// The sections in order of their kind, each the name of its library file.
-val AllSectionNames() {
-  val names = val::array();
-  for (std::string_view name : vortan::kSectionNames)
-    names.call<void>("push", std::string(name));
-  return names;
+template <size_t N>
+val StringArray(const std::array<std::string_view, N>& names) {
+  val array = val::array();
+  for (std::string_view name : names)
+    array.call<void>("push", std::string(name));
+  return array;
 }
+
+// The sections in order of their kind, each the name of its library file.
+val AllSectionNames() { return StringArray(vortan::kSectionNames); }
+
+// The pitch class names from C (0) to B (11).
+val AllPitchNames() { return StringArray(vortan::kPitchClassNames); }
 
 }  // namespace
 
@@ -55,6 +65,7 @@ EMSCRIPTEN_BINDINGS(vortan) {
   emscripten::function("buildLibrary", &BuildLibrary);
   emscripten::function("captureKind", &CaptureKind);
   emscripten::function("sectionNames", &AllSectionNames);
+  emscripten::function("pitchNames", &AllPitchNames);
   emscripten::function("captureInfo", &vortan::web::CaptureInfo);
   emscripten::function("libraryInfo", &vortan::web::LibraryInfo);
 }

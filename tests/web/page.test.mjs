@@ -8,7 +8,7 @@
 // goes); CHROMIUM (site_browser.mjs).
 
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -26,13 +26,17 @@ const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User']
 function nativeDemo() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-page-'));
   execFileSync(env('MAKE_DEMO'), [dir]);
+  // What vort says of the demo without its libraries: the libraries it
+  // misses, with their measures.
+  const alone = spawnSync(env('VORT'), ['convert', 'DEMO.EX', '-o', 'alone'], {cwd: dir, encoding: 'utf8'});
+  const missingLibraries = alone.stderr.match(/not in \.\/: (.*)\. Their accompaniment/)[1];
   for (const section of sections) execFileSync(env('PATBANK'), [section], {cwd: dir});
   const consoleText = execFileSync(env('VORTAN'), ['DEMO'], {cwd: dir, encoding: 'latin1'});
   const info = JSON.parse(execFileSync(env('VORT'), ['info', '--json', 'DEMO.EX'], {cwd: dir}));
   const read = (name) => fs.readFileSync(path.join(dir, name));
   const demo = {
     captures: Object.fromEntries(['DEMO', ...sections].map((n) => [`${n}.EX`, read(`${n}.EX`)])),
-    midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText, info,
+    midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText, info, missingLibraries,
   };
   fs.rmSync(dir, {recursive: true});
   return demo;
@@ -119,9 +123,17 @@ test('a truncated capture shows the error and no download; libraries added later
   await drop([['DEMO.EX', demo.captures['DEMO.EX']]]);
   await page.waitForSelector('a[download="DEMO.MID"]');
   assert.match(await page.textContent('#console'), /Pattern\[Normal\] Not Exist!/);
-  // One warning per section the demo plays (all but User), none for the rest.
-  assert.equal(await page.locator('.song .message.warning', {hasText: '.$LB is missing'}).count(), 6);
-  assert.ok(await page.locator('.song .message.warning', {hasText: 'Drop Normal.EX'}).count() > 0);
+  // One notice names the libraries of the sections the demo plays (all but
+  // User) with their measures, as vort does; the chord changes it drops
+  // for want of them are said in it, not as a warning of their own.
+  const notice = page.locator('.song .message.missing');
+  assert.equal(await notice.count(), 1);
+  const text = await notice.textContent();
+  assert.ok(text.includes(demo.missingLibraries), `${text} names ${demo.missingLibraries}`);
+  assert.match(text, /measure count \(19\) depends on them.*chord changes after the last measure are dropped/);
+  assert.match(text, /Drop Intro\.EX, Normal\.EX, Vari\.EX, Fill1\.EX, Fill2\.EX, Ending\.EX /);
+  assert.doesNotMatch(text, /User/);
+  assert.equal(await page.locator('[data-song="DEMO.EX"] :is(.message.warning, .message.error)').count(), 0);
 
   await drop(sections.map((s) => [`${s}.EX`, demo.captures[`${s}.EX`]]));
   await page.waitForFunction(() => !/Not Exist/.test(document.getElementById('console').textContent));

@@ -50,10 +50,12 @@ export function launchBrowser(extraArgs = []) {
   });
 }
 
-// Opens url in a fresh context and waits for the converter to be ready;
-// problems collects the page's errors and any request outside the site.
-export async function openPage(browser, url) {
-  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900}});
+// Opens url in a fresh context (options as Playwright's newContext takes
+// them) and waits for the converter to be ready; problems collects the
+// page's errors and any request outside the site.
+export async function openPage(browser, url, options = {}) {
+  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1100, height: 900},
+                                            ...options});
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -65,3 +67,19 @@ export async function openPage(browser, url) {
   await page.waitForSelector('body[data-ready="true"]');
   return {page, context, problems};
 }
+
+// Drops files ([[name, bytes]]) on the element that selector names, as a
+// user drags them in from elsewhere.
+export async function dropFiles(page, selector, files) {
+  const transfer = await page.evaluateHandle((entries) => {
+    const list = new DataTransfer();
+    for (const [name, bytes] of entries) list.items.add(new File([new Uint8Array(bytes)], name));
+    return list;
+  }, files.map(([name, bytes]) => [name, [...bytes]]));
+  for (const type of ['dragenter', 'dragover', 'drop'])
+    await page.dispatchEvent(selector, type, {dataTransfer: transfer});
+}
+
+// Files for Playwright's setInputFiles and file choosers.
+export const filePayloads = (files) =>
+  files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer}));

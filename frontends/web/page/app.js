@@ -11,6 +11,7 @@ const kSongDir = '/songs';
 const page = {
   module: null,
   sections: [],  // the section names, from the module, in order of kind
+  pitchNames: [],  // the pitch class names from C, from the module
   songs: new Map(),  // capture file name -> {name, dir, stem, element, urls}
   timings: {ready: null, conversions: []},
 };
@@ -46,24 +47,12 @@ function sectionOf(name) {
 }
 
 function showLibraries() {
-  const present = new Set(page.module.FS.readdir(kLibraryDir).map((n) => sectionOf(n)));
-  $('#libraries').replaceChildren(...page.sections.map((section) => {
-    const li = document.createElement('li');
-    li.textContent = section;
-    li.className = `section-${section}` + (present.has(section) ? ' loaded' : '');
-    li.title = present.has(section) ? patternList(section) : `no ${section} library yet`;
-    return li;
-  }));
-}
-
-// The patterns of a loaded library, one per line, for the chip's tooltip.
-function patternList(section) {
-  const file = page.module.FS.readdir(kLibraryDir).find((n) => sectionOf(n) === section);
-  const info = lookInside(page.module.libraryInfo(`${kLibraryDir}/${file}`));
-  if (!info) return `${file} cannot be read`;
-  return [`${file}: ${info.patterns.length} patterns`, ...info.patterns.map((p) =>
-      `${p.number} ${p.name.trimEnd()} (${p.timeSignature.join('/')}, ${p.bars} bar${p.bars === 1 ? '' : 's'})`)]
-      .join('\n');
+  const libraries = new Map();
+  for (const file of page.module.FS.readdir(kLibraryDir)) {
+    const section = sectionOf(file);
+    if (section) libraries.set(section, {file, info: lookInside(page.module.libraryInfo(`${kLibraryDir}/${file}`))});
+  }
+  showLibraryList($('#libraries'), page.sections, libraries);
 }
 
 // Keeps one library per section: a new one replaces the old whatever the
@@ -88,12 +77,13 @@ function addLibraryFile(file, bytes, notes) {
 function buildLibrary(file, capturePath, notes, built) {
   const FS = page.module.FS;
   const stem = stemOf(file.name);
-  FS.chdir(kPatternDir);
+  const dir = capturePath.replace(/\/[^/]*$/, '');
+  FS.chdir(dir);
   const report = page.module.buildLibrary(stem, null);
   FS.unlink(capturePath);
   if (report.status === 0) {
     const library = report.results[0].name;
-    installLibrary(`${kPatternDir}/${library}`, library);
+    installLibrary(`${dir}/${library}`, library);
     built.push(library);
     if (!sectionOf(file.name))
       notes.push(message('warning', `${file.name}: not named after a section, so no song uses its library.`,
@@ -116,6 +106,9 @@ function errorAdvice(report, expectedKind) {
   if (report.errorNumber === kReadFailure)
     return 'The file ends too early: it was cut short while it was received or saved. ' +
            'Send the dump from the sequencer again and let the transfer finish.';
+  if (!report.captureKind)
+    return 'This file is no capture of the sequencer: it does not begin as a dump does. ' +
+           'Drop the .EX files that the sequencer\'s song and all-pattern dumps were saved as.';
   if (report.captureKind !== expectedKind && expectedKind === 'song')
     return 'This file holds no song. Send the song from the sequencer as a song dump, ' +
            'or, if it is an all-pattern dump, name it after its section.';
@@ -155,6 +148,7 @@ function convert(song) {
     if (name !== '.' && name !== '..' && name !== song.name) FS.unlink(`${song.dir}/${name}`);
   song.urls.forEach((url) => URL.revokeObjectURL(url));
   song.urls = [];
+  song.results = [];
 
   const consoleElement = $('#console');
   consoleElement.textContent = '';
@@ -164,35 +158,47 @@ function convert(song) {
   FS.chdir(song.dir);
   const report = page.module.convertSong(song.stem, kLibraryDir, '',
                                          (text) => consoleElement.append(text));
-  page.timings.conversions.push({name: song.name, ms: performance.now() - started});
+  const converted = performance.now();
   showResult(song, report);
+  page.timings.conversions.push({name: song.name, ms: converted - started,
+                                 shownMs: performance.now() - converted});
+  return report.status === 0;
+}
+
+function clearResult(song) {
+  const element = song.element;
+  $('.messages', element).replaceChildren();
+  $('.downloads', element).replaceChildren();
+  $('.summary', element).textContent = '';
+  $('.arrangement', element).replaceChildren();
+  $('.roll', element).hidden = true;
 }
 
 function showResult(song, report) {
   const element = song.element;
   const messages = $('.messages', element);
   const downloads = $('.downloads', element);
-  messages.replaceChildren();
-  downloads.replaceChildren();
-  $('.arrangement', element).replaceChildren();
-  $('.roll', element).hidden = true;
-  showLeadSheet(song, page.module, kLibraryDir);
-
-  for (const section of report.missingSections)
-    messages.append(message('warning', `${section}.$LB is missing.`,
-        `No ${section} library is loaded, so its measures stay silent. Drop ${section}.EX ` +
-        `(the all-pattern dump of the ${section} section) or ${section}.$LB and the song is converted again.`));
-  for (const line of report.warningLines)
-    messages.append(message('warning', line, 'The results are written; the part named here is left out.'));
+  clearResult(song);
   if (report.status !== 0) {
+    for (const line of report.warningLines)
+      messages.append(message('warning', line, 'The part named here is left out.'));
     messages.append(message('error', report.errorText || `status ${report.status}`, errorAdvice(report, 'song')));
+    element.classList.add('failed');
     return;
   }
+  element.classList.remove('failed');
+  showLeadSheet(song, page.module, kLibraryDir);
+  const info = lookInside(report.info);
+  const notice = missingLibrariesNotice(song.name, info, chordsWereDropped(report.warningLines));
+  if (notice) messages.append(message('missing', notice.text, notice.todo));
+  for (const line of warningsBesideNotice(report.warningLines, info))
+    messages.append(message('warning', line, 'The results are written; the part named here is left out.'));
 
   for (const {name, bytes} of report.results) {
     const type = extensionOf(name) === '.MID' ? 'audio/midi' : 'text/plain';
     const url = URL.createObjectURL(new Blob([bytes], {type}));
     song.urls.push(url);
+    song.results.push({name, bytes});
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -200,7 +206,7 @@ function showResult(song, report) {
     downloads.append(link);
   }
   const midi = report.results.find(({name}) => extensionOf(name) === '.MID');
-  showPictures(song, midi.bytes, lookInside(report.info));
+  showPictures(song, midi.bytes, info, notice);
 }
 
 // The JSON of a look inside, or null when there is none.
@@ -212,16 +218,23 @@ function lookInside(json) {
   }
 }
 
-function showSummary(element, info, midi) {
+// m:ss, as the command line gives durations.
+function formatDuration(seconds) {
+  const whole = Math.round(seconds);
+  return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
+}
+
+function showSummary(element, info, midi, notice) {
   const facts = [`${midi.tracks.length} MIDI tracks`];
   if (info) {
     facts.unshift(`“${info.name.trimEnd()}”`, `${info.tempo} bpm`);
-    facts.push(`${info.measureCount} measures`, `${Math.round(info.seconds)} s`);
+    facts.push(`${info.measureCount.toLocaleString('en')} measures`, formatDuration(info.seconds));
   }
+  if (notice) facts.push(`accompaniment silent without ${notice.sections.map((s) => `${s}.$LB`).join(', ')}`);
   $('.summary', element).textContent = facts.join(' · ');
 }
 
-function showPictures(song, midiBytes, info) {
+function showPictures(song, midiBytes, info, notice) {
   const element = song.element;
   let midi;
   try {
@@ -230,82 +243,135 @@ function showPictures(song, midiBytes, info) {
     $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${error.message}`));
     return;
   }
-  showSummary(element, info, midi);
+  showSummary(element, info, midi, notice);
   const measures = measuresFromInfo(info);
   if (measures) drawArrangement($('.arrangement', element), measures, page.sections);
   const roll = $('.roll', element);
   roll.hidden = false;
-  const tracks = drawPianoRoll($('canvas', roll), midi);
+  const parts = songParts(midi, Boolean(info?.backing));
+  const tracks = drawPianoRoll(roll, midi, parts, page.pitchNames);
   $('.legend', roll).replaceChildren(...tracks.map((t) => {
     const span = document.createElement('span');
     const swatch = document.createElement('i');
     swatch.style.background = t.colour;
-    span.append(swatch, `CH ${t.channel}${t.channel === 10 ? ' (drums)' : ''}`);
+    span.append(swatch, `${t.name} (channel ${t.channel})`);
     return span;
   }));
   attachPlayer(song, midiBytes, midi, info);
 }
 
+// Converts the songs one after the other, each on its own: a song that
+// fails, or that the page fails on, gets its error in its own card and the
+// others go on. Between songs the page is drawn, so that each result shows
+// as soon as it is there.
+async function convertAll(songs) {
+  const status = $('#status');
+  let failed = 0;
+  for (const [i, song] of songs.entries()) {
+    status.textContent = `Converting ${song.name}${songs.length > 1 ? ` (${i + 1} of ${songs.length})` : ''}…`;
+    song.element.setAttribute('aria-busy', 'true');
+    await nextFrame();
+    try {
+      if (!convert(song)) ++failed;
+    } catch (error) {
+      ++failed;
+      clearResult(song);
+      song.element.classList.add('failed');
+      $('.messages', song.element).append(message('error', `${song.name}: the page failed on this song: ${error.message}`,
+          'The other songs are not affected. Reload the page to try this one again.'));
+    }
+    song.element.removeAttribute('aria-busy');
+    if (i === 0) song.element.scrollIntoView({block: 'nearest', behavior: 'smooth'});
+  }
+  if (!songs.length) return;
+  const done = songs.length - failed;
+  status.textContent = songs.length === 1
+      ? `${songs[0].name}: ${failed ? 'not converted, see its card' : 'converted'}.`
+      : `Converted ${done} of ${songs.length} songs${failed ? `; ${failed} failed, see their cards` : ''}.`;
+}
+
+function nextFrame() {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
 // ---- dropped files
+
+// A dropped file as the page reads it: {file, bytes, kind, path} where kind
+// is 'song', 'patterns' (all-pattern capture), 'capture' (an .EX file of
+// neither kind, converted to say why), 'library', 'soundFont' or null.
+function classify(file, bytes, index) {
+  const extension = extensionOf(file.name);
+  if (extension === '.$LB') return {file, bytes, kind: 'library'};
+  if (extension === '.SF2' || extension === '.SF3') return {file, bytes, kind: 'soundFont'};
+  if (extension !== '.EX') return {file, bytes, kind: null};
+  // Written where libraries are built; the module says which kind it is.
+  const dir = `${kPatternDir}/${index}`;
+  page.module.FS.mkdir(dir);
+  const path = `${dir}/${file.name}`;
+  page.module.FS.writeFile(path, bytes);
+  const kind = page.module.captureKind(path);
+  return {file, bytes, path, dir, kind: kind === 'song' || kind === 'patterns' ? kind : 'capture'};
+}
+
+// Removes the folders the dropped captures were written to, with whatever
+// a failed library build left there.
+function removeStaged(entries) {
+  const FS = page.module.FS;
+  FS.chdir('/');
+  for (const {dir} of entries) {
+    if (!dir || !FS.analyzePath(dir).exists) continue;
+    for (const name of FS.readdir(dir))
+      if (name !== '.' && name !== '..') FS.unlink(`${dir}/${name}`);
+    FS.rmdir(dir);
+  }
+}
 
 async function addFiles(fileList) {
   const files = await Promise.all([...fileList].map(async (file) =>
       ({file, bytes: new Uint8Array(await file.arrayBuffer())})));
+  page.staged = (page.staged ?? 0) + 1;
+  const entries = files.map(({file, bytes}, i) => classify(file, bytes, `${page.staged}-${i}`));
+  const clash = resultClash(entries.map(({file, kind}) => ({name: file.name, kind: kind === 'capture' ? 'song' : kind})));
+  if (clash) {
+    removeStaged(entries);
+    $('#drop-messages').replaceChildren(message('error', clash,
+        'Drop them one at a time, or rename one of them first.'));
+    $('#status').textContent = clash;
+    return;
+  }
+  $('#drop-messages').replaceChildren();
   const notes = [];
   const built = [];
   let librariesChanged = false;
   const songs = [];
-  for (const {file, bytes} of files) {
-    const extension = extensionOf(file.name);
-    if (extension === '.$LB') {
+  for (const entry of entries) {
+    const {file, bytes, kind} = entry;
+    if (kind === 'library') {
       addLibraryFile(file, bytes, notes);
       librariesChanged = true;
-    } else if (extension === '.EX') {
-      // Written where libraries are built; the module says which kind it is.
-      const path = `${kPatternDir}/${file.name}`;
-      page.module.FS.writeFile(path, bytes);
-      if (page.module.captureKind(path) === 'patterns') {
-        buildLibrary(file, path, notes, built);
-        librariesChanged = true;
-      } else {
-        songs.push(addSongFile(file, path));
-      }
-    } else if (extension === '.SF2' || extension === '.SF3') {
+    } else if (kind === 'patterns') {
+      buildLibrary(file, entry.path, notes, built);
+      librariesChanged = true;
+    } else if (kind === 'song' || kind === 'capture') {
+      songs.push(addSongFile(file, entry.path));
+    } else if (kind === 'soundFont') {
       dropSoundFont(file);
     } else {
       notes.push(message('warning', `${file.name}: skipped.`,
                          'Only captures (.EX), pattern libraries (.$LB) and sound fonts (.sf2, .sf3) are read.'));
     }
   }
+  removeStaged(entries);
   if (built.length) notes.unshift(message('ok', `Built from the all-pattern captures: ${built.join(', ')}.`));
   $('#library-messages').replaceChildren(...notes);
   showLibraries();
   const toConvert = librariesChanged ? [...page.songs.values()] : songs;
-  for (const song of toConvert) convert(song);
-  $('#status').textContent = page.songs.size ? '' : 'Drop a song capture to convert it.';
-}
-
-function setUpDropZone() {
-  const drop = $('#drop');
-  const input = $('input[type=file]', drop);
-  input.addEventListener('change', () => {
-    addFiles(input.files).finally(() => { input.value = ''; });
-  });
-  for (const type of ['dragenter', 'dragover'])
-    drop.addEventListener(type, (event) => {
-      event.preventDefault();
-      drop.classList.add('over');
-    });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
-    event.preventDefault();
-    drop.classList.remove('over');
-    addFiles(event.dataTransfer.files);
-  });
+  await convertAll(toConvert);
+  if (!page.songs.size) $('#status').textContent = 'Drop a song capture to convert it.';
 }
 
 async function start() {
-  setUpDropZone();
+  setUpDropZone(addFiles);
   try {
     page.module = await createVortanModule();
   } catch (error) {
@@ -313,6 +379,7 @@ async function start() {
     return;
   }
   page.sections = page.module.sectionNames();
+  page.pitchNames = page.module.pitchNames();
   for (const dir of [kLibraryDir, kPatternDir, kSongDir]) page.module.FS.mkdir(dir);
   showLibraries();
   page.timings.ready = performance.now();

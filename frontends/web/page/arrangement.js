@@ -11,8 +11,12 @@ function measuresFromInfo(info) {
 }
 
 // sections: the section names, each with its colour in the style sheet.
+// A long song's strip scrolls in a box of its own.
 function drawArrangement(element, measures, sections) {
   element.replaceChildren();
+  element.tabIndex = 0;
+  element.setAttribute('role', 'region');
+  element.setAttribute('aria-label', `Arrangement: ${measures.length} measures`);
   for (const m of measures) {
     const box = document.createElement('div');
     const section = m.playing?.section;

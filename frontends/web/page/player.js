@@ -8,7 +8,23 @@
 
 const player = {
   playing: null,  // the song player that holds the speakers
+  sound: null,    // promise of the sound's scripts, once asked for
 };
+
+// The scripts of the sound (song_audio.js, wav_file.js), loaded on the
+// first Play, render or sound font: the page's first load goes without.
+function loadSoundScripts() {
+  player.sound ??= Promise.all(['song_audio.js', 'wav_file.js'].map((src) => new Promise((resolve, reject) => {
+    const script = Object.assign(document.createElement('script'), {src});
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(`${src} could not be loaded`));
+    document.head.append(script);
+  }))).catch((error) => {
+    player.sound = null;
+    throw error;
+  });
+  return player.sound;
+}
 
 function formatTime(seconds) {
   const whole = Math.max(0, Math.floor(seconds));
@@ -171,6 +187,7 @@ async function togglePlay(state) {
 
 async function startPlaying(state, seconds) {
   if (player.playing && player.playing !== state) stopPlaying(player.playing);
+  await loadSoundScripts();
   const live = await liveSynth();
   state.live = live;
   player.playing = state;
@@ -242,9 +259,8 @@ function showPosition(state, seconds) {
   state.controls.time.textContent = `${formatTime(seconds / rate)} / ${formatTime(Math.round(length / rate))}`;
   const tick = state.seconds ? tickAt(state, seconds) : 0;
   const playhead = state.card.querySelector('.playhead');
-  const canvas = state.card.querySelector('.roll canvas');
-  if (playhead && canvas) {
-    playhead.style.left = `${canvas.offsetLeft + tick / Math.max(state.midi.endTick, 1) * canvas.clientWidth}px`;
+  if (playhead) {
+    placePlayhead(state.card.querySelector('.roll'), playhead, tick);
     playhead.dataset.tick = tick;
   }
   const measure = state.measureStarts.findLastIndex((start) => start <= tick);
@@ -275,6 +291,7 @@ async function renderWav(state, button, result) {
   button.disabled = true;
   result.replaceChildren('Rendering…');
   try {
+    await loadSoundScripts();
     const audio = await renderSong(state.song.name, state.midiBytes, {
       mutedChannels: silentChannels(state), transpose: state.transpose, tempoFactor: state.tempo / 100});
     if (state.wavUrl) URL.revokeObjectURL(state.wavUrl);
@@ -292,6 +309,7 @@ async function renderWav(state, button, result) {
 
 async function dropSoundFont(file, state) {
   try {
+    await loadSoundScripts();
     await useSoundFont(file.name, await file.arrayBuffer());
     if (player.playing) {
       const seconds = player.playing.live.sequencer.currentTime;

@@ -1,0 +1,35 @@
+// Captures the browser tests drop: the demo's, made by the demo generator,
+// and the song at the measure cap, made by the benchmarks' song generator,
+// with what the native programs make of them.
+
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
+
+function readFolder(dir) {
+  return Object.fromEntries(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+}
+
+// The demo song and its seven all-pattern captures: {name: bytes}.
+export function demoCaptures() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-demo-'));
+  execFileSync(process.env.MAKE_DEMO, [dir]);
+  const captures = readFolder(dir);
+  fs.rmSync(dir, {recursive: true});
+  return captures;
+}
+
+// The song of 9,999 measures, SONG.EX with its pattern libraries
+// ({name: bytes}), and the MIDI file vortan makes of it.
+export function maximalSong() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-maximal-'));
+  execFileSync(process.env.COMPARISON_INPUTS, ['cap', dir, '32']);
+  const inputs = readFolder(dir);
+  execFileSync(process.env.VORTAN, ['SONG'], {cwd: dir, stdio: 'ignore'});
+  const midi = fs.readFileSync(path.join(dir, 'SONG.MID'));
+  fs.rmSync(dir, {recursive: true});
+  return {inputs, midi};
+}
