@@ -1,7 +1,7 @@
-# Header-only packages of the build machine for the cross build. Their
-# headers are copied into the build tree so that the Windows compile sees
-# them and none of the host's other headers (adding /usr/include would put
-# the host's C library in place of MinGW's).
+# Header-only packages of the build machine for the cross builds (MinGW-w64
+# and emscripten). Their headers are copied into the build tree so that the
+# cross compiler sees them and none of the host's other headers (adding
+# /usr/include would put the host's C library in place of the target's).
 #
 # vortan_host_headers(<target> <folder under /usr/include>) defines the
 # imported interface target <target> over a copy of that folder.
