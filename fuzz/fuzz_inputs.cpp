@@ -1,9 +1,9 @@
 #include "fuzz_inputs.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 
+#include "capture/section_kind.h"
 #include "tests/support/sample_song.h"
 
 namespace vortan::fuzz {
@@ -30,9 +30,6 @@ InputFiles SongImageInput(std::string_view input) {
 }
 
 InputFiles WithLibrariesInput(std::string_view input) {
-  static const std::array<const char*, 7> kLibraryNames = {
-      "Intro.$LB", "Normal.$LB", "Vari.$LB", "Fill1.$LB",
-      "Fill2.$LB", "Ending.$LB", "User.$LB"};
   constexpr std::string_view kSeparator = "#LB#";
   InputFiles files;
   size_t end = input.find(kSeparator);
@@ -43,8 +40,9 @@ InputFiles WithLibrariesInput(std::string_view input) {
     std::string_view chunk = input.substr(start, end - start);
     if (chunk.empty()) continue;
     unsigned kind = static_cast<unsigned char>(chunk[0]) % 8;
-    if (kind < kLibraryNames.size())
-      files.libraries[kLibraryNames[kind]] = std::string(chunk.substr(1));
+    if (kind < kSectionNames.size())
+      files.libraries[std::string(kSectionNames[kind]) + ".$LB"] =
+          std::string(chunk.substr(1));
   }
   return files;
 }

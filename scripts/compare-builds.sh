@@ -33,6 +33,7 @@ cp "$reference" "$work/bin/reference"
 cp "$new" "$work/bin/new"
 cp "$root/build/bench/comparison_inputs" "$root/build/demo/make_demo" \
    "$root/build/tools/patbank/patbank" "$work/bin/"
+mapfile -t sections <"$root/build/section-names.txt"
 reference="$work/bin/reference"
 new="$work/bin/new"
 inputs="$work/bin/comparison_inputs"
@@ -84,10 +85,9 @@ done
 
 rm -rf "$work/case" && mkdir "$work/case"
 "$work/bin/make_demo" "$work/case" >/dev/null
-(cd "$work/case" && for s in Intro Normal Vari Fill1 Fill2 Ending User; do
-   "$work/bin/patbank" "$s" >/dev/null; done &&
- mv DEMO.EX SONG.EX && rm -f Intro.EX Normal.EX Vari.EX Fill1.EX Fill2.EX \
-   Ending.EX User.EX)
+(cd "$work/case" && for s in "${sections[@]}"; do
+   "$work/bin/patbank" "$s" >/dev/null; rm "$s.EX"; done &&
+ mv DEMO.EX SONG.EX)
 compare_folder "$work/case" demo demo
 
 for measures in 100 300 999; do

@@ -13,7 +13,8 @@ cmake --build "$build" --target make_demo patbank fuzz_seed_corpus
 demo="$(mktemp -d)"
 trap 'rm -rf "$demo"' EXIT
 "$build/demo/make_demo" "$demo"
-for section in Intro Normal Vari Fill1 Fill2 Ending User; do
+mapfile -t sections <"$build/section-names.txt"
+for section in "${sections[@]}"; do
   (cd "$demo" && "$build/tools/patbank/patbank" "$section")
 done
 rm -rf "$root/fuzz/corpus"

@@ -18,7 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/demo" "$work/maximal"
 "$build/demo/make_demo" "$work/demo" >/dev/null
-(cd "$work/demo" && "$vort" library -q Intro Normal Vari Fill1 Fill2 Ending User)
+mapfile -t sections <"$build/section-names.txt"
+(cd "$work/demo" && "$vort" library -q "${sections[@]}")
 "$build/bench/comparison_inputs" song "$work/maximal" 999 20 20000 >/dev/null
 
 # Audio seconds of a WAV: its data bytes over 44100 frames of 4 bytes.

@@ -20,6 +20,7 @@ export VORTAN_PLAYER_SCREENSHOT="$root/build-web/player.png"
 export VORTAN="$vortan" PATBANK="$patbank" MAKE_DEMO="$make_demo"
 export VORT="$native/frontends/cli/vort"
 export COMPARISON_INPUTS="$native/bench/comparison_inputs"
+export VORTAN_SECTION_NAMES="$native/section-names.txt"
 node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs" \
   "$root/tests/web/long_songs.test.mjs" \
   "$root/tests/web/player.test.mjs" \

@@ -36,7 +36,8 @@ host="$build/host"
 cmake --log-level=WARNING -S "$root" --preset tools -B "$host"
 cmake --build "$host" -j "$(nproc)" --target make_demo patbank >/dev/null
 "$host/demo/make_demo" "$package/demo"
-for section in Intro Normal Vari Fill1 Fill2 Ending User; do
+mapfile -t sections <"$host/section-names.txt"
+for section in "${sections[@]}"; do
   (cd "$package/demo" && "$host/tools/patbank/patbank" "$section" >/dev/null)
 done
 

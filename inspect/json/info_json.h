@@ -6,7 +6,7 @@
 
 namespace vortan {
 
-// The JSON documents of a look inside, as docs/vort-info.schema.json
+// The JSON documents of a look inside, as docs/vort-info.schema.json.in
 // describes them: one object, printed with two-space indentation and a
 // final line end. Names from the dump are shown byte by byte as Latin-1
 // code points (Latin1ToUtf8), so the document is valid UTF-8 whatever they

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "capture/section_kind.h"
 #include "tests/audio/audio_checks.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -17,8 +18,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const char* const kSections[] = {"Intro", "Normal", "Vari", "Fill1",
-                                 "Fill2", "Ending", "User"};
 // The demo's length as vort info gives it (20 measures with a ritardando).
 constexpr double kDemoSeconds = 41.997;
 
@@ -29,7 +28,7 @@ class VortListen : public testing::Test {
     demo_ = std::make_unique<TempDir>();
     ASSERT_EQ(RunProgram(MAKE_DEMO_PROGRAM, {demo_->path()}).exitStatus, 0);
     std::vector<std::string> library = {"library", "-q"};
-    library.insert(library.end(), std::begin(kSections), std::end(kSections));
+    library.insert(library.end(), kSectionNames.begin(), kSectionNames.end());
     ASSERT_EQ(RunProgram(VORT_PROGRAM, library, demo_->path()).exitStatus, 0);
   }
   static void TearDownTestSuite() { demo_.reset(); }

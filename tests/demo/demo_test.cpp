@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
+#include "capture/section_kind.h"
 #include "tests/support/midi_structure.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
@@ -13,16 +15,14 @@
 namespace vortan::test {
 namespace {
 
-const char* const kSections[] = {"Intro", "Normal", "Vari", "Fill1",
-                                 "Fill2", "Ending", "User"};
-
 class Demo : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::make_unique<TempDir>();
     make_ = RunProgram(MAKE_DEMO_PROGRAM, {dir_->path()});
-    for (const char* section : kSections)
-      patbank_.push_back(RunProgram(PATBANK_PROGRAM, {section}, dir_->path()));
+    for (std::string_view section : kSectionNames)
+      patbank_.push_back(
+          RunProgram(PATBANK_PROGRAM, {std::string(section)}, dir_->path()));
     vortan_ = RunProgram(VORTAN_PROGRAM, {"DEMO"}, dir_->path());
   }
   static void TearDownTestSuite() { dir_.reset(); }

@@ -77,10 +77,11 @@ check "dpkg lists it as installed" bash -c \
    grep -q 'install ok installed'"
 
 # The demo, with the installed vort, against the build's.
+mapfile -t sections <"$build/section-names.txt"
 demo() {  # vort, folder
   mkdir -p "$2"
   cp "$root"/usr/share/vortan/demo/*.EX "$2/"
-  (cd "$2" && "$1" library -q Intro Normal Vari Fill1 Fill2 Ending User &&
+  (cd "$2" && "$1" library -q "${sections[@]}" &&
     "$1" convert DEMO.EX)
 }
 check "the installed vort converts the installed demo" \

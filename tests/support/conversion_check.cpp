@@ -1,16 +1,13 @@
 #include "tests/support/conversion_check.h"
 
 #include <algorithm>
-#include <array>
 
+#include "capture/section_kind.h"
 #include "io/vortan_error.h"
 #include "tests/support/midi_structure.h"
 
 namespace vortan::test {
 namespace {
-
-const std::array<const char*, 7> kSections = {
-    "Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"};
 
 std::vector<std::string> SplitLines(const std::string& text,
                                     std::string* unfinished) {
@@ -28,8 +25,8 @@ std::string RecordedTrackLine(int k) {
          ") Convert[..Reading....Writing..] End";
 }
 
-std::string MissingLibraryLine(const char* section) {
-  return std::string("Pattern[") + section + "] Not Exist!";
+std::string MissingLibraryLine(std::string_view section) {
+  return "Pattern[" + std::string(section) + "] Not Exist!";
 }
 
 std::vector<std::string> FixedLines() {
@@ -38,7 +35,7 @@ std::vector<std::string> FixedLines() {
                                     "Track6,7,8,9(CH 5,6,7,10) Convert",
                                     "Complete!", "SYSCAP File Not Found!"};
   for (int k = 1; k <= 4; ++k) lines.push_back(RecordedTrackLine(k));
-  for (const char* section : kSections)
+  for (std::string_view section : kSectionNames)
     lines.push_back(MissingLibraryLine(section));
   return lines;
 }
@@ -83,10 +80,10 @@ std::string OrderProblem(const std::vector<std::string>& lines) {
   if (i == lines.size()) return "";
   size_t section = 0;
   while (i < lines.size() && StartsWith(lines[i], "Pattern[")) {
-    while (section < kSections.size() &&
-           lines[i] != MissingLibraryLine(kSections[section]))
+    while (section < kSectionNames.size() &&
+           lines[i] != MissingLibraryLine(kSectionNames[section]))
       ++section;
-    if (section++ == kSections.size())
+    if (section++ == kSectionNames.size())
       return "library line out of order: " + lines[i];
     ++i;
   }

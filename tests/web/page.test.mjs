@@ -14,13 +14,13 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
+import {sections} from './section_names.mjs';
 import {launchBrowser, openPage as openSitePage, serveSite} from './site_browser.mjs';
 
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
   return process.env[name];
 };
-const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
 
 // The demo's captures and what the native programs make of them.
 function nativeDemo() {

@@ -14,10 +14,10 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
+import {sections} from './section_names.mjs';
 import {launchBrowser, openPage, serveSite} from './site_browser.mjs';
 import {sineSoundFont} from './sound_font.mjs';
 
-const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
 // The page as it loads (the module, with the lead sheet's writers, and its
 // scripts); the synthesiser and the sound font come only with Play.
 const kBeforePlayLimit = 650 * 1024;

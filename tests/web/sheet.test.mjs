@@ -18,11 +18,12 @@ import {after, before, test} from 'node:test';
 
 import {chromium} from 'playwright-core';
 
+import {sections} from './section_names.mjs';
+
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
   return process.env[name];
 };
-const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
 const mimeTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
 
 function chromiumPath() {

@@ -18,6 +18,7 @@ import path from 'node:path';
 import {test} from 'node:test';
 
 import {mutated, random, recordedTracksImage, songCapture, songImage, withImage} from './captures.mjs';
+import {sections} from './section_names.mjs';
 
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
@@ -25,7 +26,6 @@ const env = (name) => {
 };
 const createModule = createRequire(import.meta.url)(env('VORTAN_WEB_MODULE'));
 const programs = {vortan: env('VORTAN'), patbank: env('PATBANK'), vort: env('VORT')};
-const sections = ['Intro', 'Normal', 'Vari', 'Fill1', 'Fill2', 'Ending', 'User'];
 const kErrorNumbers = new Set([1, 2, 3, 4, 5, 80, 100, 101]);
 
 function tempDir() {

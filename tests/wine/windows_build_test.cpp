@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/maximal_song.h"
+#include "capture/section_kind.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/sample_song.h"
 #include "tests/support/temp_dir.h"
@@ -75,9 +77,8 @@ Files DemoInputs() {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   std::vector<ProgramRun> demo;
-  for (const char* section :
-       {"Intro", "Normal", "Vari", "Fill1", "Fill2", "Ending", "User"})
-    demo.push_back({PATBANK_PROGRAM, {section}});
+  for (std::string_view section : kSectionNames)
+    demo.push_back({PATBANK_PROGRAM, {std::string(section)}});
   demo.push_back({VORTAN_PROGRAM, {"DEMO"}});
   cases.push_back({"Demo", DemoInputs(), {}, demo, std::vector<int>(8, 0)});
 

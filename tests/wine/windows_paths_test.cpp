@@ -9,16 +9,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "capture/section_kind.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::test {
 namespace {
-
-const char* const kSections[] = {"Intro", "Normal", "Vari", "Fill1",
-                                 "Fill2", "Ending", "User"};
 
 // The demo's captures and libraries in songs/, and its results made by the
 // Linux build in expected/; the Windows programs run in the test's folder.
@@ -31,12 +30,13 @@ class WindowsPaths : public testing::Test {
       std::filesystem::create_directories(folder);
       ASSERT_EQ(RunNative(MAKE_DEMO_PROGRAM, {folder}, {}).exitStatus, 0);
     }
-    for (const char* section : kSections) {
+    for (std::string_view section : kSectionNames) {
       RunOptions there;
       there.workingDirectory = songs;
-      ASSERT_EQ(RunNative(PATBANK_PROGRAM, {section}, there).exitStatus, 0);
+      const std::string name(section);
+      ASSERT_EQ(RunNative(PATBANK_PROGRAM, {name}, there).exitStatus, 0);
       there.workingDirectory = expected;
-      ASSERT_EQ(RunNative(PATBANK_PROGRAM, {section}, there).exitStatus, 0);
+      ASSERT_EQ(RunNative(PATBANK_PROGRAM, {name}, there).exitStatus, 0);
     }
     RunOptions there;
     there.workingDirectory = expected;
@@ -82,7 +82,7 @@ TEST_F(WindowsPaths, ConvertTakesDriveLettersBackslashesAndFolders) {
   ExpectDemoResults("songs/DEMO");
 
   std::filesystem::create_directories(dir_ / "libs");
-  for (const char* section : kSections)
+  for (std::string_view section : kSectionNames)
     std::filesystem::copy_file(
         dir_ / ("songs/" + std::string(section) + ".$LB"),
         dir_ / ("libs/" + std::string(section) + ".$LB"));
@@ -148,7 +148,7 @@ TEST_F(WindowsPaths, LibraryInfoAndPatternsTakeWindowsPaths) {
 
 TEST_F(WindowsPaths, VortExpandsWildcardsItself) {
   CopyDemo("batch");
-  for (const char* section : kSections)
+  for (std::string_view section : kSectionNames)
     std::filesystem::remove(dir_ / ("batch/" + std::string(section) + ".EX"));
   std::filesystem::copy_file(dir_ / "batch/DEMO.EX", dir_ / "batch/AGAIN.EX");
 
