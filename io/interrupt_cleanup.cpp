@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/path.h"
+
 namespace vortan {
 namespace {
 
@@ -77,10 +79,10 @@ constexpr std::array<int, 3> kInterruptSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The path made absolute; empty when it does not fit a slot.
 std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
+  if (IsAbsolutePath(path)) return path;
   char directory[kMaxTemporaryPathLength];
   if (::getcwd(directory, sizeof directory) == nullptr) return "";
-  return std::string(directory) + "/" + path;
+  return JoinPath(directory, path);
 }
 
 extern "C" void RemoveTemporariesAndRaise(int signalNumber) {

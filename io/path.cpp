@@ -77,6 +77,15 @@ std::string DirectoryOf(std::string_view path, PathFlavour flavour) {
   return folder;
 }
 
+bool IsAbsolutePath(std::string_view path, PathFlavour flavour) {
+  if (flavour == PathFlavour::kPosix) return path.starts_with('/');
+  size_t root = RootPrefixLength(path, flavour);
+  // A drive is absolute with its own separator ("C:\"); a share always is.
+  if (root == 2 && path[1] == ':')
+    return path.size() > 2 && IsSeparator(path[2], flavour);
+  return root > 0;
+}
+
 std::string WithFinalSeparator(std::string_view folder, PathFlavour flavour) {
   std::string result(folder);
   bool isDrive = folder.size() == 2 && RootPrefixLength(folder, flavour) == 2;

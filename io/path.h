@@ -49,6 +49,12 @@ std::string WithoutExtension(std::string_view path,
 std::string DirectoryOf(std::string_view path,
                         PathFlavour flavour = kNativePaths);
 
+// Whether path names the same file from any current folder: one that starts
+// at the root ("/songs", and on Windows "C:\songs", "C:/songs" or
+// "\\srv\share\songs"). "C:songs" and "\songs" depend on the current
+// folder of the drive or on the current drive, and are not.
+bool IsAbsolutePath(std::string_view path, PathFlavour flavour = kNativePaths);
+
 // The folder with a final separator ("songs" and "songs/" give "songs/",
 // "C:" stays "C:"); "" stays "", the current folder. The separator added is
 // "/", or "\" for a Windows folder that is written with "\".

@@ -68,6 +68,36 @@ TEST(Path, SplitsIntoFolderFileNameStemAndExtension) {
   }
 }
 
+TEST(Path, AbsoluteOnlyFromTheRoot) {
+  struct AbsoluteCase {
+    PathFlavour flavour;
+    std::string path;
+    bool absolute;
+  };
+  const AbsoluteCase cases[] = {
+      {kPosix, "/", true},
+      {kPosix, "/songs/A.EX", true},
+      {kPosix, "songs/A.EX", false},
+      {kPosix, "", false},
+      {kPosix, "C:\\songs", false},
+      {kWindows, "C:\\songs", true},
+      {kWindows, "C:/songs", true},
+      {kWindows, "C:\\", true},
+      {kWindows, "C:songs", false},
+      {kWindows, "C:", false},
+      {kWindows, "\\songs", false},
+      {kWindows, "/songs", false},
+      {kWindows, "\\\\srv\\share\\A.EX", true},
+      {kWindows, "//srv/share", true},
+      {kWindows, "songs\\A.EX", false},
+      {kWindows, "", false},
+  };
+  for (const AbsoluteCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(IsAbsolutePath(c.path, c.flavour), c.absolute);
+  }
+}
+
 TEST(Path, JoinsAddingTheFoldersOwnSeparatorWhereNoneEnds) {
   struct JoinCase {
     PathFlavour flavour;
