@@ -62,20 +62,11 @@ std::vector<int32_t> ChordTimes(const std::vector<ChordChange>& changes) {
   return times;
 }
 
-// Bytes after the event code of the native event stream, as the decoder
-// reads them; 0xF2 ends the stream.
-int OperandCount(uint8_t code) {
-  if (code < 0xA0) return 0;
-  if (code < 0xC0) return 1;
-  if (code < 0xF0) return 2 + (code >> 4) - 0xC;  // notes: 2, 3 or 4
-  if (code == 0xFB || code == 0xFE) return 2;
-  return code == 0xFC ? 1 : 0;
-}
-
 // A part whose stream runs on for more than a record can hold is refused
 // before it is decoded, so that a broken library cannot fill the memory. A
 // stream that ends with the file (of fileSize bytes) is left to the decoder
-// to report. Nothing past the end of the file is read.
+// to report. Nothing past the end of the file is read. The stream is walked
+// by the decoder's grammar, so an operand byte 0xF2 does not end it.
 void CheckPartEnds(BinaryFile& file, int64_t fileSize, int64_t start) {
   constexpr int64_t kMaxPartBytes = 1 << 20;
   int64_t end = std::min(fileSize, start + kMaxPartBytes);
@@ -89,10 +80,10 @@ void CheckPartEnds(BinaryFile& file, int64_t fileSize, int64_t start) {
     for (size_t i = 0; i < size; ++i) {
       if (operandsLeft > 0) {
         --operandsLeft;
-      } else if (piece[i] == 0xF2) {
+      } else if (piece[i] == kStreamEnd) {
         return;
       } else {
-        operandsLeft = OperandCount(piece[i]);
+        operandsLeft = StreamOperandCount(piece[i]);
       }
     }
     position += static_cast<int64_t>(size);
@@ -273,15 +264,15 @@ struct RenderedPart {
 // whatever comes after it. playChanges: the chord changes of every play
 // that has a pattern, in order.
 RenderedPart RenderPart(
-    RunState& run, const MeasureTable& table, PatternLibrary& library,
-    PatternCache& cache,
+    const SongHeader& header, const MeasureTable& table,
+    PatternLibrary& library, PatternCache& cache,
     const std::vector<std::vector<ChordChange>>& playChanges, int r) {
   RenderedPart rendered{std::make_unique<Track>()};
   Track* track = rendered.track.get();
   track->AddTrackNumber(0, kPartSettings[r].trackNumber);
   track->AddChannel(0, kPartSettings[r].channel);
-  track->AddControl(0, 7, DataByte(run.songHeader.PartVolume(kParts[r])));
-  track->AddControl(0, 10, DataByte(run.songHeader.PartPan(kParts[r]) * 8));
+  track->AddControl(0, 7, DataByte(header.PartVolume(kParts[r])));
+  track->AddControl(0, 10, DataByte(header.PartPan(kParts[r]) * 8));
   int32_t pending = 0;  // time since the last event of the track
   size_t played = 0;
   ForEachPlay(
@@ -317,9 +308,9 @@ RenderedPart RenderPart(
 // over the limit is refused before any track is made; then each track is
 // made, flattened, handed to the output and destroyed in turn, so that only
 // one of them is held at a time.
-void RenderAccompaniment(RunState& run, const MeasureTable& table,
-                         PatternLibrary& library, RunOutput& output,
-                         int64_t maxEvents) {
+void RenderAccompaniment(const RunContext& run, const SongHeader& header,
+                         const MeasureTable& table, PatternLibrary& library,
+                         RunOutput& output, int64_t maxEvents) {
   int64_t events = 0;
   auto count = [&](int64_t added) {
     events += added;
@@ -359,7 +350,8 @@ void RenderAccompaniment(RunState& run, const MeasureTable& table,
   run.console.Write("\n");
 
   for (int r = 0; r < kPartCount; ++r) {
-    RenderedPart part = RenderPart(run, table, library, cache, playChanges, r);
+    RenderedPart part =
+        RenderPart(header, table, library, cache, playChanges, r);
     run.console.Write("Track" + std::to_string(kPartSettings[r].trackNumber));
     for (int play = 0; play < part.plays; ++play) run.console.Write(".");
     run.console.Write("[Writing");

@@ -4,7 +4,8 @@
 
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 #include "output/run_output.h"
 
 namespace vortan {
@@ -17,8 +18,9 @@ constexpr int64_t kMaxAccompanimentEvents = 3'000'000;
 // Plays the patterns of the measure table into tracks 6 to 9 (channels 5,
 // 6, 7, 10) and hands them to output in this order.
 // Progress: one "." per pattern start, the line end, then a line per track.
-void RenderAccompaniment(RunState& run, const MeasureTable& table,
-                         PatternLibrary& library, RunOutput& output,
+void RenderAccompaniment(const RunContext& run, const SongHeader& header,
+                         const MeasureTable& table, PatternLibrary& library,
+                         RunOutput& output,
                          int64_t maxEvents = kMaxAccompanimentEvents);
 
 }  // namespace vortan

@@ -23,12 +23,13 @@ std::optional<std::string> Marker(int position, const MeasureRecord& measure,
 
 }  // namespace
 
-void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
+void WriteBackingConductorTrack(const RunContext& run, const SongHeader& header,
+                                const MeasureTable& table,
                                 PatternLibrary& library, RunOutput& output) {
   Track track;
   run.console.Write("..Writing..");
   track.AddTrackNumber(0, 1);
-  std::string songName = run.songHeader.SongName();
+  std::string songName = header.SongName();
   track.AddText(0, songName);
   track.AddText(0, songName);
 

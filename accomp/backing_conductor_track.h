@@ -2,7 +2,8 @@
 
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 #include "output/run_output.h"
 
 namespace vortan {
@@ -12,7 +13,8 @@ namespace vortan {
 // starts a present pattern, a time signature wherever it changes and the
 // tempo of every beat that has one. Writes "..Writing.." to the progress
 // console.
-void WriteBackingConductorTrack(RunState& run, const MeasureTable& table,
+void WriteBackingConductorTrack(const RunContext& run, const SongHeader& header,
+                                const MeasureTable& table,
                                 PatternLibrary& library, RunOutput& output);
 
 }  // namespace vortan

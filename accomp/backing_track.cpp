@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "accomp/song_warning.h"
 #include "capture/packed_time_signature.h"
 
 namespace vortan {
@@ -32,25 +31,25 @@ void SetPackedTimeSignature(MeasureRecord& measure, uint8_t packed) {
   SetTimeSignature(measure, PackedNumerator(packed), PackedDenominator(packed));
 }
 
-BinaryFile* PresentStream(RunState& run, int stream) {
-  if (!run.backingFlags[stream] || !run.backingSections[stream]) return nullptr;
-  return &*run.backingSections[stream];
+BinaryFile* PresentStream(BackingSections& sections, int stream) {
+  std::optional<BinaryFile>& file = sections.streams[stream];
+  return file ? &*file : nullptr;
 }
 
-void CloseAndDelete(RunState& run, int stream) {
-  std::optional<BinaryFile>& file = run.backingSections[stream];
+void CloseStream(BackingSections& sections, int stream) {
+  std::optional<BinaryFile>& file = sections.streams[stream];
   if (!file) return;
-  std::string name = file->name();
   file->Close();
   file.reset();
-  run.scratch.Remove(name);
 }
 
-void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
+void DecodeStructure(BackingTrack& track, BackingSections& sections,
+                     const RunContext& run, const SongHeader& header) {
+  BinaryFile* stream = PresentStream(sections, kStructureStream);
   track.records.assign(1, MeasureRecord());
   track.count = 1;
-  track.Measure(1).pattern = run.songHeader.StartPattern();
-  track.Measure(1).section = StartSection(run.songHeader);
+  track.Measure(1).pattern = header.StartPattern();
+  track.Measure(1).section = StartSection(header);
   std::vector<int16_t> repeatStarts;
   bool tooManyStarts = false;
   int c = 1;
@@ -74,9 +73,9 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
     } else if (first == kMarkEvent && second == kRepeatStartMark) {
       if (static_cast<int>(repeatStarts.size()) == kMaxRepeatStarts) {
         if (!tooManyStarts)
-          WarnAboutSong(run,
-                        "more than 20 repeat starts; the later ones are "
-                        "ignored");
+          run.Warn(
+              "more than 20 repeat starts; the later ones are "
+              "ignored");
         tooManyStarts = true;
         continue;
       }
@@ -98,20 +97,20 @@ void DecodeStructure(BackingTrack& track, BinaryFile* stream, RunState& run) {
       track.records.resize(c);
       track.count = c;
       if (tooLong) {
-        WarnAboutSong(run,
-                      "the backing track has more than 999 measures; "
-                      "it is cut after measure 999");
+        run.Warn(
+            "the backing track has more than 999 measures; "
+            "it is cut after measure 999");
         break;
       }
     }
   }
-  CloseAndDelete(run, kStructureStream);
+  CloseStream(sections, kStructureStream);
 }
 
-void ResolveTimeSignatures(BackingTrack& track, RunState& run,
-                           PatternLibrary& library) {
-  uint8_t currentPattern = run.songHeader.StartPattern();
-  SectionKind currentSection = StartSection(run.songHeader);
+void ResolveTimeSignatures(BackingTrack& track, const RunContext& run,
+                           const SongHeader& header, PatternLibrary& library) {
+  uint8_t currentPattern = header.StartPattern();
+  SectionKind currentSection = StartSection(header);
   PatternHeader startHeader = library.ReadHeader(currentSection, currentPattern)
                                   .value_or(PatternHeader());
   uint8_t patternLength = startHeader.lastBarIndex;
@@ -147,9 +146,9 @@ void ResolveTimeSignatures(BackingTrack& track, RunState& run,
       if (track.count > kMaxDecodedMeasures) {
         track.count = kMaxDecodedMeasures;
         if (!endingCut)
-          WarnAboutSong(run,
-                        "the Ending pattern reaches past measure 999; the "
-                        "song is cut after measure 999");
+          run.Warn(
+              "the Ending pattern reaches past measure 999; the "
+              "song is cut after measure 999");
         endingCut = true;
       }
     }
@@ -190,23 +189,22 @@ class BeatPosition {
 // Says once per stream why events of it were dropped.
 class DroppedEvents {
  public:
-  DroppedEvents(RunState& run, const char* what) : run_(run), what_(what) {}
+  DroppedEvents(const RunContext& run, const char* what)
+      : run_(run), what_(what) {}
 
   void BeyondLastMeasure() {
     if (!beyondLastMeasure_)
-      WarnAboutSong(run_,
-                    std::string(what_) + " after the last measure are dropped");
+      run_.Warn(std::string(what_) + " after the last measure are dropped");
     beyondLastMeasure_ = true;
   }
   void BeyondBeat8() {
     if (!beyondBeat8_)
-      WarnAboutSong(
-          run_, std::string(what_) + " after beat 8 of a measure are dropped");
+      run_.Warn(std::string(what_) + " after beat 8 of a measure are dropped");
     beyondBeat8_ = true;
   }
 
  private:
-  RunState& run_;
+  const RunContext& run_;
   const char* what_;
   bool beyondLastMeasure_ = false;
   bool beyondBeat8_ = false;
@@ -240,8 +238,9 @@ TempoSlot* TempoSlotAt(BackingTrack& track, const BeatPosition& position,
       [](MeasureRecord& m, int slot) { return m.Tempo(slot); });
 }
 
-void DecodeChords(BackingTrack& track, RunState& run) {
-  BinaryFile* stream = PresentStream(run, kChordStream);
+void DecodeChords(BackingTrack& track, BackingSections& sections,
+                  const RunContext& run) {
+  BinaryFile* stream = PresentStream(sections, kChordStream);
   if (!stream) return;
   BeatPosition position(track);
   DroppedEvents dropped(run, "chord changes");
@@ -265,13 +264,13 @@ void DecodeChords(BackingTrack& track, RunState& run) {
         break;
     }
   }
-  CloseAndDelete(run, kChordStream);
+  CloseStream(sections, kChordStream);
 }
 
-void DecodeTempo(BackingTrack& track, RunState& run) {
-  if (track.count >= 1)
-    track.Measure(1).Tempo(1)->tempo = run.songHeader.Tempo();
-  BinaryFile* stream = PresentStream(run, kTempoStream);
+void DecodeTempo(BackingTrack& track, BackingSections& sections,
+                 const RunContext& run, const SongHeader& header) {
+  if (track.count >= 1) track.Measure(1).Tempo(1)->tempo = header.Tempo();
+  BinaryFile* stream = PresentStream(sections, kTempoStream);
   if (!stream) return;
   BeatPosition position(track);
   DroppedEvents dropped(run, "tempo changes");
@@ -292,7 +291,7 @@ void DecodeTempo(BackingTrack& track, RunState& run) {
     uint8_t second = stream->ReadByte();
     if ((first & 0xF0) == 0x80) position.Advance(AdvanceAmount(first, second));
   }
-  CloseAndDelete(run, kTempoStream);
+  CloseStream(sections, kTempoStream);
 }
 
 }  // namespace
@@ -301,12 +300,14 @@ SectionKind StartSection(const SongHeader& header) {
   return header.UserSectionFlag() ? SectionKind::kUser : header.StartSection();
 }
 
-BackingTrack DecodeBackingTrack(RunState& run, PatternLibrary& library) {
+BackingTrack DecodeBackingTrack(const RunContext& run, const SongHeader& header,
+                                BackingSections sections,
+                                PatternLibrary& library) {
   BackingTrack track;
-  DecodeStructure(track, PresentStream(run, kStructureStream), run);
-  ResolveTimeSignatures(track, run, library);
-  DecodeChords(track, run);
-  DecodeTempo(track, run);
+  DecodeStructure(track, sections, run, header);
+  ResolveTimeSignatures(track, run, header, library);
+  DecodeChords(track, sections, run);
+  DecodeTempo(track, sections, run, header);
   return track;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "accomp/backing_sections.h"
 #include "accomp/measure_record.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 
 namespace vortan {
 
@@ -42,13 +44,14 @@ struct BackingTrack {
   }
 };
 
-// Decodes the structure, chord and tempo streams of run.backingSections
-// (the structure stream must be there) with the time signatures from the
-// song header and the library. Each stream file is closed and deleted once
-// read. A stream that ends inside an event throws IoError 100. Limits that
-// cut the song (999 measures, 20 repeat starts, events beyond the last
-// measure or beat 8) each give one warning.
-BackingTrack DecodeBackingTrack(RunState& run, PatternLibrary& library);
+// Decodes the structure, chord and tempo streams of the backing sections
+// with the time signatures from the song header and the library; each
+// stream is closed once read. A stream that ends inside an event throws
+// IoError 100. Limits that cut the song (999 measures, 20 repeat starts,
+// events beyond the last measure or beat 8) each give one warning.
+BackingTrack DecodeBackingTrack(const RunContext& run, const SongHeader& header,
+                                BackingSections sections,
+                                PatternLibrary& library);
 
 // The section kind of measure 1: User when the song header's user-section
 // flag is set, else its start section.

@@ -7,21 +7,23 @@
 
 namespace vortan {
 
-void ConvertBackingTrack(RunState& run, RunOutput& output) {
+void ConvertBackingTrack(const RunContext& run, const SongHeader& header,
+                         BackingSections sections, RunOutput& output) {
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
 
   run.console.Write("Backing Track ..Reading..");
-  MeasureTable table = InitMeasureTable(run, library);
+  MeasureTable table =
+      InitMeasureTable(run, header, std::move(sections), library);
   run.console.WriteLine(" End");
 
   run.console.Write("Track1(Tempo) Convert");
-  WriteBackingConductorTrack(run, table, library, output);
+  WriteBackingConductorTrack(run, header, table, library, output);
   run.console.WriteLine(" End");
 
   run.console.WriteLine("Track6,7,8,9(CH 5,6,7,10) Convert");
   run.console.Write("Pattern Reading");
-  RenderAccompaniment(run, table, library, output);
+  RenderAccompaniment(run, header, table, library, output);
   run.console.WriteLine("Complete!");
 
   table = MeasureTable();

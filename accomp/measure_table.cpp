@@ -3,8 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "accomp/song_warning.h"
-
 namespace vortan {
 namespace {
 
@@ -59,15 +57,15 @@ uint8_t LastBarIndex(PatternLibrary& library, SectionKind section,
 
 }  // namespace
 
-MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run) {
+MeasureTable ExpandRepeats(const BackingTrack& backing, const RunContext& run) {
   MeasureTable table;
   // Final table position of every decoded measure that starts a repeat.
   std::vector<int> startPositions(backing.count + 1, 0);
   auto full = [&] {
     if (table.count() < kMaxTableMeasures) return false;
-    WarnAboutSong(run,
-                  "repeats make the song longer than 9999 measures; "
-                  "it is cut after measure 9999");
+    run.Warn(
+        "repeats make the song longer than 9999 measures; "
+        "it is cut after measure 9999");
     return true;
   };
   for (int i = 1; i <= backing.count; ++i) {
@@ -173,10 +171,13 @@ void Resolve(MeasureTable& table, PatternLibrary& library) {
   }
 }
 
-MeasureTable InitMeasureTable(RunState& run, PatternLibrary& library) {
+MeasureTable InitMeasureTable(const RunContext& run, const SongHeader& header,
+                              BackingSections sections,
+                              PatternLibrary& library) {
   MeasureTable table;
   {
-    BackingTrack backing = DecodeBackingTrack(run, library);
+    BackingTrack backing =
+        DecodeBackingTrack(run, header, std::move(sections), library);
     table = ExpandRepeats(backing, run);
   }
   Resolve(table, library);

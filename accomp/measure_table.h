@@ -5,7 +5,8 @@
 #include "accomp/backing_track.h"
 #include "accomp/measure_record.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 
 namespace vortan {
 
@@ -23,14 +24,17 @@ struct MeasureTable {
   }
 };
 
-// Decodes the backing track, unrolls its repeats and resolves the table.
-MeasureTable InitMeasureTable(RunState& run, PatternLibrary& library);
+// Decodes the backing track from its sections, unrolls its repeats and
+// resolves the table.
+MeasureTable InitMeasureTable(const RunContext& run, const SongHeader& header,
+                              BackingSections sections,
+                              PatternLibrary& library);
 
 // Copies the decoded measures into a table in playing order. At a repeat
 // end with count n the block from the repeat start up to the measure
 // before the end mark is played n more times, then comes the measure with
 // the end mark. The table is cut at 9999 measures (one warning).
-MeasureTable ExpandRepeats(const BackingTrack& backing, RunState& run);
+MeasureTable ExpandRepeats(const BackingTrack& backing, const RunContext& run);
 
 // The resolution pass: pattern, section and bar index of every measure,
 // section transitions, the chord at the start of every pass, anticipated

@@ -18,10 +18,9 @@ PatternLibrary OpenPatternLibraries(FileSystem& fs, ProgressConsole& console,
   PatternLibrary library;
   for (SectionKind section : kSectionKinds) {
     std::optional<BinaryFile>& file = library.files_[SectionIndex(section)];
-    try {
-      file = OpenIgnoringCase(fs, LibraryPath(directory, section),
-                              std::string::npos);
-    } catch (const VortanError&) {
+    file = OpenIgnoringCaseIfPresent(fs, LibraryPath(directory, section),
+                                     std::string::npos);
+    if (!file) {
       console.WriteLine("Pattern[" + std::string(SectionName(section)) +
                         "] Not Exist!");
       continue;

@@ -11,12 +11,13 @@ namespace vortan {
 namespace {
 
 constexpr int kAccompanimentTracks = 4;
+constexpr int32_t kStartTime = 0;
 
 // A song image without a recorded track or a backing track still converts
 // (to the conductor track alone), but it is almost always a broken capture:
 // one transferred in text mode, with CR LF turned into LF, looks like this.
-void WarnWhenNoSongData(const RunState& run) {
-  if (run.trackCount == 1 && !run.backingFlags[0])
+void WarnWhenNoSongData(const RunContext& run, const SongImageParts& parts) {
+  if (parts.trackCount == 1 && !parts.backing)
     run.console.Warn(
         "Warning: the capture holds no song data (a capture transferred in "
         "text mode, with CR LF turned into LF, gives this)");
@@ -24,22 +25,22 @@ void WarnWhenNoSongData(const RunState& run) {
 
 }  // namespace
 
-void RunConversion(RunState& run, BinaryFile& songImage, const DawMarks* daw) {
-  run.backingFlags = {};
-  run.trackCount = 1;
-  RunOutput output(run.fs, run.outputBase, ResultWriters(run.startTime, daw));
-
-  SplitSongImage(run, songImage, output);
-  WarnWhenNoSongData(run);
+void RunConversion(const RunContext& run, const SongHeader& header,
+                   BinaryFile& songImage, const std::string& outputBase,
+                   const DawMarks* daw) {
+  RunOutput output(run.fs, outputBase, ResultWriters(kStartTime, daw));
+  SongImageParts parts = SplitSongImage(run, header, songImage, output);
+  WarnWhenNoSongData(run, parts);
   songImage.Close();
-  run.scratch.Remove(songImage.name());
 
-  if (run.backingFlags[0]) AddToTrackCount(run, kAccompanimentTracks);
-  output.StartResults(static_cast<uint16_t>(run.trackCount));
-  if (run.backingFlags[0]) {
-    ConvertBackingTrack(run, output);
+  uint32_t trackCount = parts.trackCount;
+  if (parts.backing)
+    trackCount = AddToTrackCount(run, trackCount, kAccompanimentTracks);
+  output.StartResults(static_cast<uint16_t>(trackCount));
+  if (parts.backing) {
+    ConvertBackingTrack(run, header, std::move(*parts.backing), output);
   } else {
-    WritePlainConductorTrack(run, output);
+    WritePlainConductorTrack(header, output);
   }
   output.Commit();
 }

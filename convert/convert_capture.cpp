@@ -1,11 +1,11 @@
 #include "convert/convert_capture.h"
 
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
 #include "capture/capture_header.h"
 #include "capture/capture_reader.h"
 #include "convert/conversion_run.h"
 #include "io/find_ignoring_case.h"
-#include "io/vortan_error.h"
+#include "io/memory_file_system.h"
 
 namespace vortan {
 namespace {
@@ -29,15 +29,10 @@ int ExitStatusFor(ConversionResult result) {
 
 ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console, FileSystem& fs) {
-  RunState run(fs, console, request.baseName);
-  run.libraryDirectory = request.libraryDirectory;
-  run.outputBase =
-      request.outputBase.empty() ? request.baseName : request.outputBase;
-
-  std::optional<BinaryFile> capture;
-  try {
-    capture = OpenIgnoringCase(fs, run.FileName(".EX"), kExtensionLength);
-  } catch (const VortanError&) {
+  const RunContext run{fs, console, request.baseName, request.libraryDirectory};
+  std::optional<BinaryFile> capture =
+      OpenIgnoringCaseIfPresent(fs, run.FileName(".EX"), kExtensionLength);
+  if (!capture) {
     console.WriteLine("SYSCAP File Not Found!");
     return ConversionResult::kCaptureNotFound;
   }
@@ -47,12 +42,18 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
     console.Warn(capture->name() + " is not a song capture");
     return ConversionResult::kNotSongCapture;
   }
-  run.songHeader = ReadSongHeader(*capture);
+  SongHeader header = ReadSongHeader(*capture);
+  // The song image is held in memory, and only while it is open.
+  MemoryFileSystem scratch;
   BinaryFile songImage =
-      DecodeCaptureBlocks(*capture, run.scratch, run.FileName(".$SG"));
+      DecodeCaptureBlocks(*capture, scratch, run.FileName(".$SG"));
+  scratch.Remove(songImage.name());
   capture->Close();
 
-  RunConversion(run, songImage, request.daw ? &*request.daw : nullptr);
+  RunConversion(
+      run, header, songImage,
+      request.outputBase.empty() ? request.baseName : request.outputBase,
+      request.daw ? &*request.daw : nullptr);
   return ConversionResult::kConverted;
 }
 

@@ -4,8 +4,7 @@
 
 namespace vortan {
 
-void WritePlainConductorTrack(const RunState& run, RunOutput& output) {
-  const SongHeader& header = run.songHeader;
+void WritePlainConductorTrack(const SongHeader& header, RunOutput& output) {
   Track track(0);
   track.AddTrackNumber(0, 1);
   track.AddText(0, header.SongName());

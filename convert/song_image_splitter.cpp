@@ -1,6 +1,7 @@
 #include "convert/song_image_splitter.h"
 
 #include <array>
+#include <string>
 
 #include "convert/song_track_decoder.h"
 #include "convert/track_count.h"
@@ -14,67 +15,60 @@ constexpr int kBackingHeaderRole = 4;
 constexpr uint32_t kMaxPresentOffset = 0xFE00;
 constexpr int kBackingHeaderSize = 8;
 
-std::string SectionFileName(const RunState& run, int section) {
-  return run.FileName(".$S" + std::to_string(section + 1));
-}
-
-// Closes and deletes the section files cut out for an earlier backing header:
-// the latest header alone decides what the song's backing track is.
-void DiscardBackingSections(RunState& run) {
-  for (int p = 0; p < kBackingSectionCount; ++p) {
-    if (!run.backingSections[p]) continue;
-    run.backingSections[p]->Close();
-    run.backingSections[p].reset();
-    run.scratch.Remove(SectionFileName(run, p));
-  }
-}
-
-// Copies the bytes from the song image's position up to its next 0xF2 (which
-// is consumed, not copied) into a new section file, left at its first byte.
-BinaryFile CutSection(RunState& run, BinaryFile& songImage, int section) {
-  BinaryFile file =
-      BinaryFile::Create(run.scratch, SectionFileName(run, section));
+// The bytes from the song image's position up to its next 0xF2 (which is
+// consumed, not copied), as a section file.
+BinaryFile CutSection(const RunContext& run, BinaryFile& songImage,
+                      int section) {
+  std::string bytes;
   for (uint8_t byte = songImage.ReadByte(); byte != kSectionEnd;
        byte = songImage.ReadByte())
-    file.WriteByte(byte);
-  file.Seek(0);
-  return file;
+    bytes.push_back(static_cast<char>(byte));
+  return SectionFile(run.FileName(".$S" + std::to_string(section + 1)), bytes);
 }
 
-// The song image stands right after the id of a backing header.
-void SplitBackingHeader(RunState& run, BinaryFile& songImage) {
-  DiscardBackingSections(run);
+// The song image stands right after the id of a backing header. The latest
+// header alone decides what the song's backing track is: its sections, or
+// none when its structure stream is absent.
+std::optional<BackingSections> SplitBackingHeader(const RunContext& run,
+                                                  BinaryFile& songImage) {
+  std::array<bool, kBackingSectionCount> present;
   std::array<uint32_t, kBackingSectionCount> offsets;
   for (int p = 0; p < kBackingSectionCount; ++p) {
     uint32_t high = songImage.ReadByte();
     uint32_t offset = high * 256 + songImage.ReadByte();
-    run.backingFlags[p] = offset <= kMaxPresentOffset;
+    present[p] = offset <= kMaxPresentOffset;
     // Offsets count from the header's 0xF0; the reduction wraps at 16 bits.
     offsets[p] = (offset - kBackingHeaderSize) & 0xFFFF;
   }
-  if (!run.backingFlags[0]) return;
+  if (!present[0]) return std::nullopt;
 
+  BackingSections sections;
   int64_t afterHeader = songImage.Position();
   for (int p = 0; p < kBackingSectionCount; ++p) {
-    if (!run.backingFlags[p]) continue;
+    if (!present[p]) continue;
     songImage.Seek(afterHeader + offsets[p]);
-    run.backingSections[p] = CutSection(run, songImage, p);
+    sections.streams[p] = CutSection(run, songImage, p);
   }
+  return sections;
 }
 
 }  // namespace
 
-void SplitSongImage(RunState& run, BinaryFile& songImage, RunOutput& output) {
+SongImageParts SplitSongImage(const RunContext& run, const SongHeader& header,
+                              BinaryFile& songImage, RunOutput& output) {
+  SongImageParts parts;
   while (!songImage.AtEnd()) {
     if (songImage.ReadByte() != kSectionStart) continue;
     int role = songImage.ReadByte() % 5;
     if (role == kBackingHeaderRole) {
-      SplitBackingHeader(run, songImage);
+      parts.backing.reset();
+      parts.backing = SplitBackingHeader(run, songImage);
     } else {
-      AddToTrackCount(run, 1);
-      ConvertSongTrack(run, role + 1, songImage, output);
+      parts.trackCount = AddToTrackCount(run, parts.trackCount, 1);
+      ConvertSongTrack(run, header, role + 1, songImage, output);
     }
   }
+  return parts;
 }
 
 }  // namespace vortan

@@ -14,14 +14,13 @@ constexpr uint8_t kMaxDataByte = 127;
 
 }  // namespace
 
-void ConvertSongTrack(RunState& run, int k, BinaryFile& songImage,
-                      RunOutput& output) {
+void ConvertSongTrack(const RunContext& run, const SongHeader& header, int k,
+                      BinaryFile& songImage, RunOutput& output) {
   ProgressConsole& console = run.console;
   console.Write("Track" + std::to_string(k + 1) + "(CH " + std::to_string(k) +
                 ") Convert[");
   console.Write("..Reading..");
 
-  const SongHeader& header = run.songHeader;
   Track track(0);
   track.AddTrackNumber(0, static_cast<uint8_t>(k + 1));
   track.AddChannel(0, static_cast<uint8_t>(k));

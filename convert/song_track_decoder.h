@@ -1,6 +1,7 @@
 #pragma once
 
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 #include "io/binary_file.h"
 #include "output/run_output.h"
 #include "track/track.h"
@@ -10,7 +11,7 @@ namespace vortan {
 // Converts recorded track k (1 to 4), whose stream starts at the song image's
 // position: progress line, set-up events from the song header, decoding,
 // then the track goes to output.
-void ConvertSongTrack(RunState& run, int k, BinaryFile& songImage,
-                      RunOutput& output);
+void ConvertSongTrack(const RunContext& run, const SongHeader& header, int k,
+                      BinaryFile& songImage, RunOutput& output);
 
 }  // namespace vortan

@@ -26,42 +26,31 @@ namespace {
 using vortan::fuzz::kBaseName;
 using vortan::fuzz::kLibraryDirectory;
 
-void SetSongHeader(vortan::RunState& run, std::string_view& input) {
+void SetSongHeader(vortan::SongHeader& header, std::string_view& input) {
   const int fields[] = {33, 35, 36, 37};
   for (int field : fields) {
     if (input.empty()) return;
-    run.songHeader.bytes[field] = static_cast<uint8_t>(input[0]);
+    header.bytes[field] = static_cast<uint8_t>(input[0]);
     input.remove_prefix(1);
   }
 }
 
-void CutStreams(vortan::RunState& run, std::string_view input) {
+// The streams as the splitter cuts them; the structure stream is always
+// there, empty when the input has none.
+vortan::BackingSections CutStreams(const vortan::RunContext& run,
+                                   std::string_view input) {
+  vortan::BackingSections sections;
   for (int p = 0; p < vortan::kBackingSectionCount && !input.empty(); ++p) {
     size_t end = input.find('\xF2');
-    vortan::BinaryFile file = vortan::BinaryFile::Create(
-        run.scratch, run.FileName(".$S" + std::to_string(p + 1)));
-    file.Write(input.substr(0, end));
-    file.Seek(0);
-    run.backingSections[p] = std::move(file);
-    run.backingFlags[p] = true;
+    sections.streams[p] =
+        vortan::SectionFile(run.FileName(".$S" + std::to_string(p + 1)),
+                            std::string(input.substr(0, end)));
     if (end == std::string_view::npos) break;
     input.remove_prefix(end + 1);
   }
-  if (!run.backingFlags[0]) {
-    run.backingSections[0] =
-        vortan::BinaryFile::Create(run.scratch, run.FileName(".$S1"));
-    run.backingFlags[0] = true;
-  }
-}
-
-std::vector<std::string> Problems(vortan::RunState& run,
-                                  const vortan::MeasureTable& table) {
-  std::vector<std::string> problems;
-  if (table.count() > vortan::kMaxTableMeasures)
-    problems.push_back("table of " + std::to_string(table.count()));
-  for (const std::string& left : run.scratch.ListDirectory("work"))
-    problems.push_back(left + " left after decoding");
-  return problems;
+  if (!sections.streams[0])
+    sections.streams[0] = vortan::SectionFile(run.FileName(".$S1"), "");
+  return sections;
 }
 
 }  // namespace
@@ -73,24 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [name, bytes] : libraries)
     fs.Put(kLibraryDirectory + "/" + name, bytes);
   vortan::test::RecordingConsole console;
-  vortan::RunState run(fs, console, kBaseName);
-  run.libraryDirectory = kLibraryDirectory;
+  const vortan::RunContext run{fs, console, kBaseName, kLibraryDirectory};
+  vortan::SongHeader header;
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  SetSongHeader(run, input);
+  SetSongHeader(header, input);
 
   std::vector<std::string> problems;
   try {
-    CutStreams(run, input);
+    vortan::BackingSections sections = CutStreams(run, input);
     vortan::PatternLibrary library =
         vortan::OpenPatternLibraries(fs, console, kLibraryDirectory);
-    vortan::MeasureTable table = vortan::InitMeasureTable(run, library);
-    problems = Problems(run, table);
+    vortan::MeasureTable table =
+        vortan::InitMeasureTable(run, header, std::move(sections), library);
+    if (table.count() > vortan::kMaxTableMeasures)
+      problems.push_back("table of " + std::to_string(table.count()));
     vortan::RunOutput output(fs, kBaseName, vortan::ResultWriters(0));
     output.StartResults(5);
-    vortan::WriteBackingConductorTrack(run, table, library, output);
+    vortan::WriteBackingConductorTrack(run, header, table, library, output);
     // A lower bound on the events than the conversion's keeps every run
     // fast and reaches the refusal of too long songs just the same.
-    vortan::RenderAccompaniment(run, table, library, output, 200'000);
+    vortan::RenderAccompaniment(run, header, table, library, output, 200'000);
     output.Commit();
     vortan::ClosePatternLibraries(library);
     std::string why =

@@ -3,7 +3,7 @@
 
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
 #include "capture/capture_reader.h"
 #include "convert/song_image_splitter.h"
 #include "inspect/capture_info.h"
@@ -56,16 +56,18 @@ MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
   return info;
 }
 
-BackingInfo DescribeBacking(RunState& run) {
+BackingInfo DescribeBacking(const RunContext& run, const SongHeader& header,
+                            BackingSections sections) {
   BackingInfo backing;
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
   for (SectionKind section : kSectionKinds)
     backing.libraryFound[SectionIndex(section)] = library.IsOpen(section);
-  MeasureTable table = InitMeasureTable(run, library);
+  MeasureTable table =
+      InitMeasureTable(run, header, std::move(sections), library);
   MeasureInfo playing;
-  playing.playingSection = StartSection(run.songHeader);
-  playing.playingPattern = run.songHeader.StartPattern();
+  playing.playingSection = StartSection(header);
+  playing.playingPattern = header.StartPattern();
   for (int i = 1; i <= table.count(); ++i) {
     playing = DescribeMeasure(i, table.Measure(i), library, playing);
     backing.measures.push_back(playing);
@@ -80,12 +82,13 @@ SongInfo InspectSong(FileSystem& fs, BinaryFile& capture,
   CollectingConsole console;
   // The stages name their files after the capture's path without its
   // extension, so that their messages read as in a conversion.
-  RunState run(fs, console, WithoutExtension(captureFile));
-  run.libraryDirectory = libraryDirectory;
+  const RunContext run{fs, console, WithoutExtension(captureFile),
+                       libraryDirectory};
   CheckCaptureHeader(capture, CaptureKind::kSong);
-  run.songHeader = ReadSongHeader(capture);
+  SongHeader header = ReadSongHeader(capture);
+  MemoryFileSystem scratch;
   BinaryFile songImage =
-      DecodeCaptureBlocks(capture, run.scratch, run.FileName(".$SG"));
+      DecodeCaptureBlocks(capture, scratch, run.FileName(".$SG"));
   capture.Close();
 
   // The recorded tracks go to a counter in place of the results; the
@@ -93,14 +96,15 @@ SongInfo InspectSong(FileSystem& fs, BinaryFile& capture,
   SongInfo song;
   std::vector<std::unique_ptr<TrackWriter>> writers;
   writers.push_back(std::make_unique<RecordedTrackCounter>(song.tracks));
-  RunOutput output(fs, run.outputBase, std::move(writers));
-  SplitSongImage(run, songImage, output);
+  RunOutput output(fs, run.baseName, std::move(writers));
+  SongImageParts parts = SplitSongImage(run, header, songImage, output);
 
-  song.name = run.songHeader.SongName();
-  song.tempo = run.songHeader.Tempo();
-  song.startSection = StartSection(run.songHeader);
-  song.startPattern = run.songHeader.StartPattern();
-  if (run.backingFlags[0]) song.backing = DescribeBacking(run);
+  song.name = header.SongName();
+  song.tempo = header.Tempo();
+  song.startSection = StartSection(header);
+  song.startPattern = header.StartPattern();
+  if (parts.backing)
+    song.backing = DescribeBacking(run, header, std::move(*parts.backing));
   song.warnings = std::move(console.warnings);
   return song;
 }

@@ -69,6 +69,10 @@ class FileSystem {
   // denied, 80 file exists (kCreateNew). Never blocks.
   virtual std::unique_ptr<FileHandle> Open(const std::string& path,
                                            OpenMode mode) = 0;
+  // Open(path, kRead) for a file whose absence is an expected outcome: null
+  // where Open would throw. The default asks Open; a file system that can
+  // tell without an exception says so itself.
+  virtual std::unique_ptr<FileHandle> OpenIfPresent(const std::string& path);
   virtual void Remove(const std::string& path) = 0;
   // Gives the file from the name to; an existing file named to is replaced
   // in one step, so that every reader sees either the old or the new file.

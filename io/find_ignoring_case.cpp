@@ -69,4 +69,18 @@ BinaryFile OpenIgnoringCase(FileSystem& fs, const std::string& path,
   }
 }
 
+std::optional<BinaryFile> OpenIgnoringCaseIfPresent(FileSystem& fs,
+                                                    const std::string& path,
+                                                    size_t caseFreeLength) {
+  std::string name = path;
+  std::unique_ptr<FileHandle> file = fs.OpenIfPresent(name);
+  if (!file) {
+    name = MatchIgnoringCase(fs, path, caseFreeLength);
+    if (name == path) return std::nullopt;
+    file = fs.OpenIfPresent(name);
+    if (!file) return std::nullopt;
+  }
+  return BinaryFile::Adopt(std::move(file), name);
+}
+
 }  // namespace vortan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "io/binary_file.h"
@@ -21,5 +22,11 @@ std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
 // when the directory holds no other match).
 BinaryFile OpenIgnoringCase(FileSystem& fs, const std::string& path,
                             size_t caseFreeLength);
+
+// The same for a file whose absence is an expected outcome: nullopt, and no
+// exception, when neither path nor a name found for it can be opened.
+std::optional<BinaryFile> OpenIgnoringCaseIfPresent(FileSystem& fs,
+                                                    const std::string& path,
+                                                    size_t caseFreeLength);
 
 }  // namespace vortan

@@ -108,20 +108,32 @@ class PosixFile : public FileHandle {
 };
 
 // Opens without blocking (a FIFO would wait for a writer), then checks
-// that it is a regular file and turns blocking back on for the reads.
-std::unique_ptr<FileHandle> OpenForReading(const std::string& path) {
-  if (IsOtherThanRegularFile(path))
-    throw IoError(kFileNotFound, "cannot open", path);
+// that it is a regular file and turns blocking back on for the reads. On
+// failure: null, with the error number in error.
+std::unique_ptr<FileHandle> TryOpenForReading(const std::string& path,
+                                              int& error) {
+  error = kFileNotFound;
+  if (IsOtherThanRegularFile(path)) return nullptr;
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw IoError(OpenErrorNumber(errno, path), "cannot open", path);
+  if (fd < 0) {
+    error = OpenErrorNumber(errno, path);
+    return nullptr;
+  }
   struct stat info;
   int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    throw IoError(kFileNotFound, "cannot open", path);
+    return nullptr;
   }
   return std::make_unique<PosixFile>(fd, path);
+}
+
+std::unique_ptr<FileHandle> OpenForReading(const std::string& path) {
+  int error;
+  std::unique_ptr<FileHandle> file = TryOpenForReading(path, error);
+  if (!file) throw IoError(error, "cannot open", path);
+  return file;
 }
 
 int RenameErrorNumber(int error, const std::string& from,
@@ -259,6 +271,11 @@ class RealFiles : public FileSystem {
     if (fd < 0)
       throw IoError(OpenErrorNumber(errno, path), "cannot create", path);
     return std::make_unique<PosixFile>(fd, path);
+  }
+
+  std::unique_ptr<FileHandle> OpenIfPresent(const std::string& path) override {
+    int error;
+    return TryOpenForReading(path, error);
   }
 
   void Remove(const std::string& path) override {

@@ -9,10 +9,6 @@
 namespace vortan {
 namespace {
 
-constexpr uint8_t kStreamEnd = 0xF2;
-constexpr uint8_t kControlCode = 0xFB;
-constexpr uint8_t kProgramCode = 0xFC;
-constexpr uint8_t kPitchBendCode = 0xFE;
 constexpr uint8_t kMaxDataByte = 127;
 constexpr int64_t kMaxTime = std::numeric_limits<int32_t>::max();
 
@@ -33,30 +29,29 @@ class StreamDecoder {
 
  private:
   void Decode(uint8_t code) {
+    uint8_t operands[kMaxOperandCount];
+    for (int i = 0; i < StreamOperandCount(code); ++i)
+      operands[i] = file_.ReadByte();
     if (code < 0x80) return;
     if (code < 0xA0) return AddTime(code & 0x1F);
-    if (code < 0xC0) return AddTime((code & 0x1F) * 128 + Data(Next()));
-    if (code < 0xD0) return AddNote(code & 0x0F);
-    if (code < 0xE0) return AddNote((code & 0x0F) * 128 + Data(Next()));
+    if (code < 0xC0) return AddTime((code & 0x1F) * 128 + Data(operands[0]));
+    if (code < 0xD0) return AddNote(code & 0x0F, operands);
+    if (code < 0xE0)
+      return AddNote((code & 0x0F) * 128 + Data(operands[0]), operands + 1);
     if (code < 0xF0) {
-      int32_t duration = (code & 0x0F) * 1024 + Data(Next()) * 128;
-      return AddNote(duration + Data(Next()));
+      int32_t duration = (code & 0x0F) * 1024 + Data(operands[0]) * 128;
+      return AddNote(duration + Data(operands[1]), operands + 2);
     }
     switch (code) {
-      case kControlCode: {
-        uint8_t controller = Data(Next());
-        uint8_t value = Data(Next());
-        track_.AddControl(TakePending(0), controller, value);
+      case kControlCode:
+        track_.AddControl(TakePending(0), Data(operands[0]), Data(operands[1]));
         return;
-      }
-      case kProgramCode: {
-        uint8_t program = Data(Next());
-        track_.AddProgram(TakePending(0), program);
+      case kProgramCode:
+        track_.AddProgram(TakePending(0), Data(operands[0]));
         return;
-      }
       case kPitchBendCode: {
-        Next();  // the low byte is not used
-        uint8_t high = std::min(Next(), kMaxDataByte);
+        // The low byte is not used.
+        uint8_t high = std::min(operands[1], kMaxDataByte);
         track_.AddPitchBend(TakePending(0), static_cast<uint16_t>(high * 256));
         return;
       }
@@ -65,13 +60,13 @@ class StreamDecoder {
     }
   }
 
-  uint8_t Next() { return file_.ReadByte(); }
-
   void AddTime(int32_t ticks) { pending_ += ticks; }
 
-  void AddNote(int32_t duration) {
-    uint8_t note = Data(Next());
-    uint8_t velocity = Data(Next());
+  // A note of duration whose last two operands, note and velocity, are at
+  // noteAndVelocity.
+  void AddNote(int32_t duration, const uint8_t* noteAndVelocity) {
+    uint8_t note = Data(noteAndVelocity[0]);
+    uint8_t velocity = Data(noteAndVelocity[1]);
     int32_t delta = TakePending(duration);
     track_.AddNote(delta, duration, note, kNoSourceNote, velocity);
   }

@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "accomp/backing_sections.h"
 #include "accomp/pattern_library.h"
-#include "accomp/run_state.h"
+#include "accomp/run_context.h"
+#include "capture/song_header.h"
 #include "io/binary_file.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/in_memory_file_system.h"
@@ -32,22 +34,24 @@ inline LibraryPattern Pattern(uint8_t number, uint8_t numerator,
 struct AccompFixture {
   InMemoryFileSystem fs;
   RecordingConsole console;
-  RunState run{fs, console, "song"};
+  RunContext run{fs, console, "song", ""};
+  SongHeader header;
+  BackingSections sections;  // handed over to the stage under test
 
   AccompFixture() {
     SetTempo(120);
     SetStart(1, 0);  // Normal pattern 0
   }
 
-  void SetTempo(uint8_t bpm) { run.songHeader.bytes[33] = bpm; }
+  void SetTempo(uint8_t bpm) { header.bytes[33] = bpm; }
   void SetStart(uint8_t section, uint8_t pattern, bool userFlag = false) {
-    run.songHeader.bytes[35] = userFlag ? 1 : 0;
-    run.songHeader.bytes[36] = pattern;
-    run.songHeader.bytes[37] = section;
+    header.bytes[35] = userFlag ? 1 : 0;
+    header.bytes[36] = pattern;
+    header.bytes[37] = section;
   }
 
   void SetSongName(const std::string& name) {
-    std::copy(name.begin(), name.end(), run.songHeader.bytes.begin() + 1);
+    std::copy(name.begin(), name.end(), header.bytes.begin() + 1);
   }
 
   void PutLibrary(const std::string& section,
@@ -56,21 +60,13 @@ struct AccompFixture {
   }
 
   // Backing stream p (1 structure, 2 chords, 3 tempo), as the splitter
-  // leaves it: the run's scratch file "song.$Sp", open at its first byte.
+  // cuts it: the file "song.$Sp", open at its first byte.
   void PutStream(int p, const std::string& bytes) {
-    BinaryFile stream =
-        BinaryFile::Create(run.scratch, "song.$S" + std::to_string(p));
-    stream.Write(bytes);
-    stream.Seek(0);
-    run.backingFlags[p - 1] = true;
-    run.backingSections[p - 1] = std::move(stream);
+    sections.streams[p - 1] = SectionFile("song.$S" + std::to_string(p), bytes);
   }
 
-  // Whether the run's scratch files hold name.
-  bool ScratchHas(const std::string& name) {
-    std::vector<std::string> names = run.scratch.ListDirectory("");
-    return std::find(names.begin(), names.end(), name) != names.end();
-  }
+  // The sections put so far, handed over; the next stage starts afresh.
+  BackingSections TakeSections() { return std::exchange(sections, {}); }
 
   // Runs write on a fresh output and returns the text and MIDI forms of the
   // tracks it was handed.

@@ -22,8 +22,8 @@ class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
     const uint8_t volumes[] = {100, 101, 102, 200};
     const uint8_t pans[] = {8, 0, 15, 16};
     for (int p = 0; p < 4; ++p) {
-      run.songHeader.bytes[21 + p] = volumes[p];
-      run.songHeader.bytes[29 + p] = pans[p];
+      header.bytes[21 + p] = volumes[p];
+      header.bytes[29 + p] = pans[p];
     }
   }
 
@@ -35,10 +35,10 @@ class AccompanimentRendererTest : public ::testing::Test, public AccompFixture {
     if (!chords.empty()) PutStream(2, HexBytes(chords));
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-    MeasureTable table = InitMeasureTable(run, library);
+    MeasureTable table = InitMeasureTable(run, header, TakeSections(), library);
     console.progress.clear();
     return Written([&](RunOutput& output) {
-      RenderAccompaniment(run, table, library, output, maxEvents);
+      RenderAccompaniment(run, header, table, library, output, maxEvents);
     });
   }
 };

@@ -19,10 +19,10 @@ class BackingConductorTrackTest : public ::testing::Test, public AccompFixture {
     if (!tempo.empty()) PutStream(3, HexBytes(tempo));
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-    MeasureTable table = InitMeasureTable(run, library);
+    MeasureTable table = InitMeasureTable(run, header, TakeSections(), library);
     console.progress.clear();
     return Written([&](RunOutput& output) {
-      WriteBackingConductorTrack(run, table, library, output);
+      WriteBackingConductorTrack(run, header, table, library, output);
     });
   }
 };

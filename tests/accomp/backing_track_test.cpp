@@ -43,7 +43,7 @@ class BackingTrackTest : public ::testing::Test, public AccompFixture {
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
     console.progress.clear();
-    return DecodeBackingTrack(run, library);
+    return DecodeBackingTrack(run, header, TakeSections(), library);
   }
 };
 
@@ -140,8 +140,6 @@ TEST_F(BackingTrackTest, ChordStreamFillsTheSlotOfTheBeat) {
   EXPECT_EQ(ValueOf(later.chord.root), 2);
   EXPECT_EQ(ValueOf(later.chord.type), 1);
   EXPECT_EQ(ValueOf(later.chord.bass), 4);
-  EXPECT_FALSE(run.backingSections[1]);
-  EXPECT_FALSE(ScratchHas("song.$S2"));
 }
 
 TEST_F(BackingTrackTest, BeatAdvanceCountsEachMeasuresOwnBeats) {
@@ -169,7 +167,6 @@ TEST_F(BackingTrackTest, TempoStreamSetsTheChangesOfTheBeats) {
     EXPECT_EQ(slot.tempoChange, c.change);
     EXPECT_EQ(slot.rampSteps, c.steps);
     EXPECT_EQ(track.Measure(1).Tempo(1)->tempo, 120);
-    EXPECT_FALSE(ScratchHas("song.$S3"));
   }
 }
 
@@ -216,7 +213,6 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     EXPECT_EQ(track.count, 999);
     EXPECT_EQ(track.Measure(999).pattern, 255);
     EXPECT_EQ(console.warnings.size(), 1u);
-    EXPECT_FALSE(ScratchHas("song.$S1"));
   }
   {
     SCOPED_TRACE("Ending past measure 999");
@@ -251,8 +247,6 @@ TEST_F(BackingTrackTest, LimitsCutTheSongWithOneWarningEach) {
     BackingTrack track = Decode("");
     EXPECT_EQ(track.count, 1);
     EXPECT_EQ(console.warnings.size(), 2u);
-    EXPECT_FALSE(ScratchHas("song.$S2"));
-    EXPECT_FALSE(ScratchHas("song.$S3"));
   }
   {
     SCOPED_TRACE("events after beat 8 of a 9/4 measure");
@@ -281,8 +275,7 @@ TEST_F(BackingTrackTest, StreamEndingInsideAnEventIsAReadFailure) {
       EXPECT_EQ(error.number(), 100);
       EXPECT_EQ(error.file(), "song.$S" + std::to_string(stream));
     }
-    run.backingSections = {};
-    run.backingFlags = {};
+    sections = {};
   }
 }
 

@@ -25,7 +25,8 @@ class MeasureTableTest : public ::testing::Test, public AccompFixture {
     PutStream(1, HexBytes(structure));
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-    BackingTrack backing = DecodeBackingTrack(run, library);
+    BackingTrack backing =
+        DecodeBackingTrack(run, header, TakeSections(), library);
     MeasureTable table = ExpandRepeats(backing, run);
     std::vector<int> patterns;
     for (const MeasureRecord& m : table.measures) patterns.push_back(m.pattern);
@@ -40,7 +41,7 @@ class MeasureTableTest : public ::testing::Test, public AccompFixture {
     if (!tempo.empty()) PutStream(3, HexBytes(tempo));
     PatternLibrary library =
         OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
-    return InitMeasureTable(run, library);
+    return InitMeasureTable(run, header, TakeSections(), library);
   }
 };
 

@@ -27,6 +27,36 @@ TEST_F(PatternLibraryTest, MissingFilesAreReportedInSectionOrder) {
   ClosePatternLibraries(library);
 }
 
+// A file system that fails the test when a file that is not there is opened
+// with Open, which reports its absence by an exception.
+class AbsenceIsNoException : public InMemoryFileSystem {
+ public:
+  std::unique_ptr<FileHandle> Open(const std::string& path,
+                                   OpenMode mode) override {
+    if (mode == OpenMode::kRead && !Exists(path))
+      ADD_FAILURE() << path << " was opened with Open";
+    return InMemoryFileSystem::Open(path, mode);
+  }
+  std::unique_ptr<FileHandle> OpenIfPresent(const std::string& path) override {
+    return Exists(path) ? InMemoryFileSystem::Open(path, OpenMode::kRead)
+                        : nullptr;
+  }
+};
+
+// A missing library is an expected outcome: the run learns of it without an
+// exception, also where another case of the name is looked for.
+TEST(PatternLibrary, MissingFilesAreAResultNotAnException) {
+  AbsenceIsNoException fs;
+  fs.Put("libs/NORMAL.$lb", PatternLibraryFile({}));
+  RecordingConsole console;
+  PatternLibrary library = OpenPatternLibraries(fs, console, "libs");
+  EXPECT_TRUE(library.IsOpen(SectionKind::kNormal));
+  EXPECT_FALSE(library.IsOpen(SectionKind::kVari));
+  EXPECT_NE(console.progress.find("Pattern[Vari] Not Exist!"),
+            std::string::npos);
+  ClosePatternLibraries(library);
+}
+
 TEST_F(PatternLibraryTest, FindsFilesWhateverTheCaseInTheLibraryDirectory) {
   LibraryPattern pattern;
   pattern.number = 7;

@@ -18,15 +18,12 @@ struct Written {
 };
 
 Written PlainConductorTrack(const std::string& name, uint8_t tempo) {
-  test::TempDir dir;
-  test::RecordingConsole console;
-  RunState run(RealFileSystem(), console, dir / "song");
-  std::copy(name.begin(), name.end(), run.songHeader.bytes.begin() + 1);
-  run.songHeader.bytes[33] = tempo;
-  run.songHeader.bytes[34] = '8';
+  SongHeader header;
+  std::copy(name.begin(), name.end(), header.bytes.begin() + 1);
+  header.bytes[33] = tempo;
+  header.bytes[34] = '8';
   test::RecordingOutput output;
-  WritePlainConductorTrack(run, output.output());
-  EXPECT_EQ(console.progress, "");
+  WritePlainConductorTrack(header, output.output());
   return {output.midi(), output.text()};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/track_count.h"
+#include "io/memory_file_system.h"
 #include "io/vortan_error.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/hex_text.h"
@@ -25,16 +26,14 @@ std::string Line(int k) {
 
 class SongImageSplitterTest : public ::testing::Test {
  protected:
-  SongImageSplitterTest() : run_(RealFileSystem(), console_, dir_ / "song") {}
-
-  // Walks the image, a scratch file of the run as the capture reader
-  // leaves it; afterwards the image must stand at its end.
+  // Walks the image, a file in memory as the capture reader leaves it;
+  // afterwards the image must stand at its end.
   void Split(const std::string& image) {
-    BinaryFile songImage = BinaryFile::Create(run_.scratch, dir_ / "song.$SG");
+    BinaryFile songImage = BinaryFile::Create(scratch_, dir_ / "song.$SG");
     songImage.Write(image);
     songImage.Seek(0);
     test::RecordingOutput output;
-    SplitSongImage(run_, songImage, output.output());
+    parts_ = SplitSongImage(run_, SongHeader(), songImage, output.output());
     EXPECT_TRUE(songImage.AtEnd());
   }
 
@@ -48,26 +47,31 @@ class SongImageSplitterTest : public ::testing::Test {
     return 0;
   }
 
-  // The scratch file of backing section p, if there is one.
+  // The bytes of backing section p, if the walk cut it; the file named after
+  // the capture is left at its first byte.
   std::optional<std::string> Section(int p) {
-    try {
-      BinaryFile file = BinaryFile::OpenForReading(
-          run_.scratch, dir_ / ("song.$S" + std::to_string(p)));
-      std::string bytes(static_cast<size_t>(file.Size()), '\0');
-      file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-      return bytes;
-    } catch (const IoError&) {
-      return std::nullopt;
-    }
+    if (!parts_.backing || !parts_.backing->streams[p - 1]) return std::nullopt;
+    BinaryFile& file = *parts_.backing->streams[p - 1];
+    EXPECT_EQ(file.name(), dir_ / ("song.$S" + std::to_string(p)));
+    EXPECT_EQ(file.Position(), 0);
+    std::string bytes(static_cast<size_t>(file.Size()), '\0');
+    file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    file.Seek(0);
+    return bytes;
   }
-  std::vector<bool> Flags() const {
-    return std::vector<bool>(run_.backingFlags.begin(),
-                             run_.backingFlags.end());
+  // Which of the three backing streams the walk handed on.
+  std::vector<bool> Present() const {
+    std::vector<bool> present(kBackingSectionCount, false);
+    for (int p = 0; parts_.backing && p < kBackingSectionCount; ++p)
+      present[p] = parts_.backing->streams[p].has_value();
+    return present;
   }
 
   test::TempDir dir_;
   test::RecordingConsole console_;
-  RunState run_;
+  RunContext run_{RealFileSystem(), console_, dir_ / "song", ""};
+  MemoryFileSystem scratch_;
+  SongImageParts parts_;
 };
 
 TEST_F(SongImageSplitterTest, SectionIdModFiveGivesTheRecordedTrack) {
@@ -79,11 +83,9 @@ TEST_F(SongImageSplitterTest, SectionIdModFiveGivesTheRecordedTrack) {
       55)"));
   EXPECT_EQ(console_.progress, Line(1) + Line(1) + Line(1) + Line(2) + Line(4) +
                                    Line(1) + Line(1));
-  EXPECT_EQ(run_.trackCount, 8u);
-  EXPECT_EQ(Flags(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(parts_.trackCount, 8u);
+  EXPECT_FALSE(parts_.backing);
   EXPECT_TRUE(dir_.Files().empty());  // nothing of the run reaches the disk
-  EXPECT_EQ(run_.scratch.ListDirectory(dir_.path()),
-            std::vector<std::string>{"song.$SG"});
 }
 
 TEST_F(SongImageSplitterTest, CutsPresentSectionsAndGoesOnAfterTheLastOne) {
@@ -95,16 +97,12 @@ TEST_F(SongImageSplitterTest, CutsPresentSectionsAndGoesOnAfterTheLastOne) {
   image.resize(0x40, '\0');
   image += HexBytes("31 32 33 F2  F0 02 F2");
   Split(image);
-  EXPECT_EQ(Flags(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(Present(), (std::vector<bool>{true, false, true}));
   EXPECT_EQ(console_.progress, Line(3));
-  EXPECT_EQ(run_.trackCount, 2u);
+  EXPECT_EQ(parts_.trackCount, 2u);
   EXPECT_EQ(Section(1), HexBytes("11 F0 12"));
   EXPECT_FALSE(Section(2));
   EXPECT_EQ(Section(3), HexBytes("31 32 33"));
-  ASSERT_TRUE(run_.backingSections[0] && run_.backingSections[2]);
-  EXPECT_FALSE(run_.backingSections[1]);
-  EXPECT_EQ(run_.backingSections[0]->Position(), 0);
-  EXPECT_EQ(run_.backingSections[0]->ReadByte(), 0x11);
 }
 
 TEST_F(SongImageSplitterTest, OffsetUpToFE00IsPresentAndAnEmptySectionCounts) {
@@ -112,7 +110,7 @@ TEST_F(SongImageSplitterTest, OffsetUpToFE00IsPresentAndAnEmptySectionCounts) {
   image.resize(0xFE00, '\0');
   image += HexBytes("AB F2");
   Split(image);
-  EXPECT_EQ(Flags(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(Present(), (std::vector<bool>{true, true, false}));
   EXPECT_EQ(Section(1), "");
   EXPECT_EQ(Section(2), HexBytes("AB"));
   EXPECT_FALSE(Section(3));
@@ -120,21 +118,20 @@ TEST_F(SongImageSplitterTest, OffsetUpToFE00IsPresentAndAnEmptySectionCounts) {
 
 TEST_F(SongImageSplitterTest, WithoutSectionOneNothingIsCut) {
   Split(HexBytes("F0 04 FE 01 00 08 00 08  F0 00 F2  F2"));
-  EXPECT_EQ(Flags(), (std::vector<bool>{false, true, true}));
+  EXPECT_FALSE(parts_.backing);
   EXPECT_EQ(console_.progress, Line(1));  // the walk goes on after the offsets
-  EXPECT_FALSE(Section(2));
-  EXPECT_FALSE(Section(3));
 }
 
-TEST_F(SongImageSplitterTest, OnlyTheLastBackingHeaderLeavesSectionFiles) {
+TEST_F(SongImageSplitterTest, OnlyTheLastBackingHeaderCounts) {
   Split(HexBytes(R"(
       F0 04 00 08 00 0B 00 0D  11 12 F2  21 F2  31 F2
       F0 04 FF FF 00 08 00 08  F2)"));
-  EXPECT_EQ(Flags(), (std::vector<bool>{false, true, true}));
-  for (int p = 1; p <= 3; ++p) {
-    EXPECT_FALSE(Section(p)) << p;
-    EXPECT_FALSE(run_.backingSections[p - 1]) << p;
-  }
+  EXPECT_FALSE(parts_.backing);
+  Split(HexBytes(R"(
+      F0 04 00 08 00 0B 00 0D  11 12 F2  21 F2  31 F2
+      F0 04 00 08 FF FF FF FF  41 F2)"));
+  EXPECT_EQ(Present(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Section(1), HexBytes("41"));
 }
 
 TEST_F(SongImageSplitterTest, ImageEndingInsideASectionIsReadFailure) {
@@ -150,19 +147,15 @@ TEST_F(SongImageSplitterTest, ImageEndingInsideASectionIsReadFailure) {
 }
 
 TEST_F(SongImageSplitterTest, MoreTracksThanAMidiFileHoldsIsAClearError) {
-  run_.trackCount = kMaxTrackCount;
   try {
-    Split(HexBytes("F0 00 F2"));
+    AddToTrackCount(run_, kMaxTrackCount, 1);
     FAIL() << "no error";
   } catch (const VortanError& error) {
     EXPECT_EQ(error.number(), kGeneralFailure);
     EXPECT_NE(std::string(error.what()).find("65535"), std::string::npos);
   }
-  run_.trackCount = kMaxTrackCount - 4;
-  AddToTrackCount(run_, 4);
-  EXPECT_EQ(run_.trackCount, kMaxTrackCount);
-  run_.trackCount = kMaxTrackCount - 3;
-  EXPECT_THROW(AddToTrackCount(run_, 4), VortanError);
+  EXPECT_EQ(AddToTrackCount(run_, kMaxTrackCount - 4, 4), kMaxTrackCount);
+  EXPECT_THROW(AddToTrackCount(run_, kMaxTrackCount - 3, 4), VortanError);
 }
 
 }  // namespace

@@ -24,12 +24,11 @@ class ConvertSongTrackTest : public ::testing::Test {
   std::pair<std::string, std::string> Converted(int k, const SongHeader& header,
                                                 const std::string& hexStream) {
     test::RecordingConsole console;
-    RunState run(RealFileSystem(), console, dir_ / "song");
-    run.songHeader = header;
+    const RunContext run{RealFileSystem(), console, dir_ / "song", ""};
     BinaryFile image = File("\xF0\x01" + HexBytes(hexStream) + "\xAA");
     image.Seek(2);
     test::RecordingOutput output;
-    ConvertSongTrack(run, k, image, output.output());
+    ConvertSongTrack(run, header, k, image, output.output());
     EXPECT_EQ(image.ReadByte(), 0xAA);
     progress_ = console.progress;
     return {output.midi(), output.text()};
@@ -84,10 +83,11 @@ TEST_F(ConvertSongTrackTest, SongHeaderValuesAreKeptWithinMidiDataBytes) {
 
 TEST_F(ConvertSongTrackTest, ProgressLineStopsWhereAStreamCutShortFails) {
   test::RecordingConsole console;
-  RunState run(RealFileSystem(), console, dir_ / "song");
+  const RunContext run{RealFileSystem(), console, dir_ / "song", ""};
   BinaryFile image = File(HexBytes("81 C5 3C"));
   test::RecordingOutput output;
-  EXPECT_THROW(ConvertSongTrack(run, 1, image, output.output()), IoError);
+  EXPECT_THROW(ConvertSongTrack(run, SongHeader(), 1, image, output.output()),
+               IoError);
   EXPECT_EQ(console.progress, "Track2(CH 1) Convert[..Reading..");
 }
 

@@ -1,6 +1,10 @@
 #include "io/find_ignoring_case.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
 
 #include "io/file_system.h"
 #include "io/vortan_error.h"
@@ -47,6 +51,26 @@ TEST(OpenIgnoringCase, OpensWhatFindIgnoringCaseFindsAndNamesIt) {
     ADD_FAILURE() << "opened a file of another name";
   } catch (const VortanError& error) {
     EXPECT_EQ(error.number(), kFileNotFound);
+  }
+}
+
+// A file that may be missing: no file then, and no exception on the way.
+TEST(OpenIgnoringCaseIfPresent, FindsAnyCaseAndGivesNoFileWhenAbsent) {
+  test::TempDir dir;
+  FileSystem& fs = RealFileSystem();
+  test::WriteFile(dir / "NORMAL.$LB", "n");
+  ASSERT_EQ(mkdir((dir / "Intro.$LB").c_str(), 0700), 0);
+  std::optional<BinaryFile> found;
+  EXPECT_NO_THROW(found = OpenIgnoringCaseIfPresent(fs, dir / "Normal.$LB",
+                                                    std::string::npos));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->name(), dir / "NORMAL.$LB");
+  EXPECT_EQ(found->ReadByte(), 'n');
+  for (const char* absent : {"Vari.$LB", "Intro.$LB", "none/Vari.$LB"}) {
+    SCOPED_TRACE(absent);
+    EXPECT_NO_THROW(
+        found = OpenIgnoringCaseIfPresent(fs, dir / absent, std::string::npos));
+    EXPECT_FALSE(found);
   }
 }
 

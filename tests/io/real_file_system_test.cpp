@@ -18,9 +18,10 @@ namespace {
 
 using test::ErrorNumberOf;
 
-// Anything but a regular file is "not found" for reading, and opening it
-// returns at once: a FIFO without a writer would otherwise block forever
-// (the test would then hang rather than fail; ctest's timeout catches it).
+// Anything but a regular file is "not found" for reading (and no file for
+// OpenIfPresent), and opening it returns at once: a FIFO without a writer would
+// otherwise block forever (the test would then hang rather than fail; ctest's
+// timeout catches it).
 TEST(RealFileSystem, ReadingSomethingOtherThanARegularFileIsNotFound) {
   test::TempDir dir;
   ASSERT_EQ(mkfifo((dir / "pipe.EX").c_str(), 0600), 0);
@@ -31,7 +32,11 @@ TEST(RealFileSystem, ReadingSomethingOtherThanARegularFileIsNotFound) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ErrorNumberOf([&] { fs.Open(path, OpenMode::kRead); }),
               kFileNotFound);
+    EXPECT_EQ(fs.OpenIfPresent(path), nullptr);
   }
+  EXPECT_EQ(fs.OpenIfPresent(dir / "missing.EX"), nullptr);
+  test::WriteFile(dir / "song.EX", "s");
+  EXPECT_NE(fs.OpenIfPresent(dir / "song.EX"), nullptr);
 }
 
 TEST(RealFileSystem, CreateNewRefusesEveryExistingName) {
