@@ -54,12 +54,11 @@ bool CleanFolder(const std::string& folder, const CleanOptions& options,
 }
 
 int RunClean(const CleanOptions& options, CliConsole& console, FileSystem& fs) {
-  bool allDone = true;
   std::vector<std::string> folders = options.folders;
   if (folders.empty()) folders.push_back("");
-  for (const std::string& folder : folders)
-    allDone = CleanFolder(folder, options, console, fs) && allDone;
-  return allDone ? 0 : 1;
+  return TryEvery(folders, [&](const std::string& folder) {
+    return CleanFolder(folder, options, console, fs);
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <vector>
 
 #include "frontends/cli/cli_console.h"
 #include "inspect/capture_info.h"
@@ -25,6 +26,16 @@ Command AddSheetCommand(CLI::App& app);
 Command AddRenderCommand(CLI::App& app);
 Command AddPlayCommand(CLI::App& app);
 Command AddCleanCommand(CLI::App& app);
+
+// Tries each item in turn, every one whatever became of those before, and
+// gives the command's exit status: 0 when tryOne did every item, 1 when any
+// failed.
+template <typename Item, typename TryOne>
+int TryEvery(const std::vector<Item>& items, TryOne tryOne) {
+  bool allDone = true;
+  for (const Item& item : items) allDone = tryOne(item) && allDone;
+  return allDone ? 0 : 1;
+}
 
 // --midi exact|daw and --gm-reset, into form.
 void AddMidiFormOptions(CLI::App& subcommand, MidiForm& form);

@@ -104,10 +104,9 @@ int RunLibrary(const LibraryOptions& options, CliConsole& console,
     console.Error(*clash);
     return kUsageError;
   }
-  bool allDone = true;
-  for (const std::string& file : options.files)
-    allDone = LibraryOne(file, output, console, fs) && allDone;
-  return allDone ? 0 : 1;
+  return TryEvery(options.files, [&](const std::string& file) {
+    return LibraryOne(file, output, console, fs);
+  });
 }
 
 }  // namespace

@@ -135,10 +135,9 @@ bool SheetOne(const std::string& file, const SheetOptions& options,
 }
 
 int RunSheet(const SheetOptions& options, CliConsole& console, FileSystem& fs) {
-  bool allDone = true;
-  for (const std::string& file : options.files)
-    allDone = SheetOne(file, options, console, fs) && allDone;
-  return allDone ? 0 : 1;
+  return TryEvery(options.files, [&](const std::string& file) {
+    return SheetOne(file, options, console, fs);
+  });
 }
 
 }  // namespace
