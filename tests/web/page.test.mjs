@@ -1,7 +1,7 @@
 // The page in a real browser: headless Chromium, driven by Playwright,
 // loads the built site from a local server, converts the demo and a
 // truncated capture, and its downloads are compared byte for byte with the
-// native programs' results.
+// native programs' results, one by one and in the zip of "Download all".
 //
 // Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK, VORT,
 // MAKE_DEMO (the native programs), VORTAN_SCREENSHOT (where the screenshot
@@ -40,6 +40,15 @@ function nativeDemo() {
   };
   fs.rmSync(dir, {recursive: true});
   return demo;
+}
+
+// The files of a zip file as Python's zipfile reads them: {name: bytes}.
+function zipEntries(zipPath) {
+  const script = 'import base64, json, sys, zipfile\n' +
+      'z = zipfile.ZipFile(sys.argv[1])\n' +
+      'print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))';
+  const entries = JSON.parse(execFileSync('python3', ['-c', script, zipPath], {encoding: 'utf8'}));
+  return Object.fromEntries(Object.entries(entries).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
 }
 
 const filePayload = (name, buffer) => ({name, mimeType: 'application/octet-stream', buffer});
@@ -81,6 +90,9 @@ test('the demo song and its seven all-pattern captures give the native results',
 
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as native');
   assert.ok((await download(page, 'DEMO.SLG')).equals(demo.slg), 'DEMO.SLG as native');
+  const [zip] = await Promise.all([page.waitForEvent('download'), page.click('#download-all')]);
+  assert.equal(zip.suggestedFilename(), 'vortan-results.zip');
+  assert.deepEqual(zipEntries(await zip.path()), {'DEMO.MID': demo.midi, 'DEMO.SLG': demo.slg});
   assert.equal(await page.textContent('#console'), demo.consoleText);
   assert.equal(await page.locator('.song .message.error, .song .message.warning').count(), 0);
   assert.equal(await page.locator('#libraries li.loaded').count(), 7);

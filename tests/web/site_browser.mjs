@@ -10,7 +10,8 @@ import path from 'node:path';
 import {chromium} from 'playwright-core';
 
 const mimeTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                   '.wasm': 'application/wasm', '.png': 'image/png'};
+                   '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
+                   '.webmanifest': 'application/manifest+json'};
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

@@ -260,6 +260,11 @@ function showPictures(song, midiBytes, info, notice) {
   attachPlayer(song, midiBytes, midi, info);
 }
 
+// The results of every converted song: [{name, bytes}].
+function allResults() {
+  return [...page.songs.values()].flatMap((song) => song.results ?? []);
+}
+
 // Converts the songs one after the other, each on its own: a song that
 // fails, or that the page fails on, gets its error in its own card and the
 // others go on. Between songs the page is drawn, so that each result shows
@@ -367,11 +372,16 @@ async function addFiles(fileList) {
   showLibraries();
   const toConvert = librariesChanged ? [...page.songs.values()] : songs;
   await convertAll(toConvert);
+  $('#download-all').hidden = allResults().length === 0;
   if (!page.songs.size) $('#status').textContent = 'Drop a song capture to convert it.';
 }
 
 async function start() {
   setUpDropZone(addFiles);
+  $('#download-all').addEventListener('click', async (event) => {
+    await loadScript('download_all.js');
+    downloadAll(event.target, allResults());
+  });
   try {
     page.module = await createVortanModule();
   } catch (error) {

@@ -132,11 +132,6 @@ function buildRollElements(roll, state) {
     event.preventDefault();
     zoomBy(state, action);
   });
-  view.addEventListener('wheel', (event) => {
-    if (!event.ctrlKey) return;
-    event.preventDefault();
-    zoomBy(state, event.deltaY < 0 ? 'in' : 'out', event.offsetX);
-  }, {passive: false});
   const table = document.createElement('details');
   table.className = 'roll-text';
   Object.assign(state, {view, canvas, width, scale});

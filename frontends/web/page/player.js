@@ -8,22 +8,12 @@
 
 const player = {
   playing: null,  // the song player that holds the speakers
-  sound: null,    // promise of the sound's scripts, once asked for
 };
 
-// The scripts of the sound (song_audio.js, wav_file.js), loaded on the
-// first Play, render or sound font: the page's first load goes without.
+// The scripts of the sound, loaded on the first Play, render or sound
+// font: the page's first load goes without.
 function loadSoundScripts() {
-  player.sound ??= Promise.all(['song_audio.js', 'wav_file.js'].map((src) => new Promise((resolve, reject) => {
-    const script = Object.assign(document.createElement('script'), {src});
-    script.onload = resolve;
-    script.onerror = () => reject(new Error(`${src} could not be loaded`));
-    document.head.append(script);
-  }))).catch((error) => {
-    player.sound = null;
-    throw error;
-  });
-  return player.sound;
+  return Promise.all([loadScript('song_audio.js'), loadScript('wav_file.js')]);
 }
 
 function formatTime(seconds) {

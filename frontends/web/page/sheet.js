@@ -5,20 +5,8 @@
 // download then gives.
 'use strict';
 
-let sheetRenderer = null;
-
 function loadSheetRenderer() {
-  sheetRenderer ??= new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'opensheetmusicdisplay.min.js';
-    script.onload = () => resolve(window.opensheetmusicdisplay);
-    script.onerror = () => {
-      sheetRenderer = null;
-      reject(new Error('the sheet renderer could not be loaded'));
-    };
-    document.head.append(script);
-  });
-  return sheetRenderer;
+  return loadScript('opensheetmusicdisplay.min.js').then(() => window.opensheetmusicdisplay);
 }
 
 function sheetLink(text, href, download) {
