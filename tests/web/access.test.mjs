@@ -8,24 +8,17 @@
 
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
-import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 
 import {demoCaptures} from './demo_files.mjs';
-import {dropFiles, filePayloads, launchBrowser, openPage, serveSite} from './site_browser.mjs';
+import {dropFiles, filePayloads, openPage, siteSession} from './site_browser.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-let browser, server, demo;
+const session = siteSession();
+let demo;
 
-before(async () => {
+before(() => {
   demo = demoCaptures();
-  server = await serveSite(path.resolve(process.env.VORTAN_SITE));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 // The serious and critical violations axe finds, one line each.
@@ -39,7 +32,7 @@ async function accessibilityFaults(page) {
 const demoFiles = () => filePayloads(Object.entries(demo));
 
 test('axe finds no serious or critical fault, before and after a conversion', async () => {
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   assert.deepEqual(await accessibilityFaults(page), []);
   // A song without its libraries first (the notice), then with them, a
   // library's pattern list open.
@@ -67,7 +60,7 @@ async function tabTo(page, selector, limit = 80) {
 }
 
 test('the keyboard alone chooses files, opens a library, zooms the roll and downloads', async () => {
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   assert.ok(await tabTo(page, '#drop input[type=file]'), 'the file input takes the focus');
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
   await chooser.setFiles(demoFiles());
@@ -82,9 +75,9 @@ test('the keyboard alone chooses files, opens a library, zooms the roll and down
 
   assert.ok(await tabTo(page, '.roll-view'), 'the roll takes the focus');
   const scale = () => page.textContent('.roll-scale');
-  const before = await scale();
+  const first = await scale();
   await page.keyboard.press('+');
-  assert.notEqual(await scale(), before);
+  assert.notEqual(await scale(), first);
   await page.keyboard.press('ArrowRight');
   await page.waitForFunction(() => document.querySelector('.roll-view').scrollLeft > 0);
 
@@ -97,7 +90,7 @@ test('the keyboard alone chooses files, opens a library, zooms the roll and down
 });
 
 test('on a phone the page fits the screen, takes a finger and shows its libraries on a tap', async () => {
-  const {page, context, problems} = await openPage(browser, server.url, {
+  const {page, context, problems} = await openPage(session.browser, session.server.url, {
     viewport: {width: 375, height: 740}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
   const target = await page.locator('#drop').boundingBox();
   assert.ok(target.height >= 44 && target.width >= 300, `drop box ${target.width} x ${target.height}`);
@@ -119,7 +112,7 @@ test('on a phone the page fits the screen, takes a finger and shows its librarie
 });
 
 test('files dragged over any part of the window show the overlay; dropped beside the box they are read', async () => {
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   const overlay = page.locator('#drop-overlay');
   const transfer = await page.evaluateHandle(() => {
     const list = new DataTransfer();

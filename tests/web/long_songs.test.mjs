@@ -9,24 +9,17 @@
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 
 import {random, recordedTracksImage, songCapture} from './captures.mjs';
 import {demoCaptures, maximalSong} from './demo_files.mjs';
-import {dropFiles, filePayloads, launchBrowser, openPage, serveSite} from './site_browser.mjs';
+import {dropFiles, filePayloads, openPage, siteSession} from './site_browser.mjs';
 
-let browser, server, demo;
+const session = siteSession();
+let demo;
 
-before(async () => {
+before(() => {
   demo = demoCaptures();
-  server = await serveSite(path.resolve(process.env.VORTAN_SITE));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 async function download(page, name) {
@@ -49,7 +42,7 @@ const rollPicture = (card) => card.locator('.roll canvas').evaluate((canvas) => 
 
 test('the song of 9,999 measures converts as vortan does and its roll draws, zooms and scrolls', async () => {
   const song = maximalSong();
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   const started = Date.now();
   await page.locator('#drop input[type=file]').setInputFiles(filePayloads(Object.entries(song.inputs)));
   await page.waitForSelector('a[download="SONG.MID"]', {timeout: 120000});
@@ -68,10 +61,10 @@ test('the song of 9,999 measures converts as vortan does and its roll draws, zoo
   assert.equal(first.width, viewWidth);
   assert.ok(first.inked > 0, 'notes drawn at the start');
   const scrollWidth = () => view.evaluate((v) => v.scrollWidth);
-  const before = await scrollWidth();
-  assert.ok(before > 9999 * 10, `the roll scrolls through every measure (${before} px)`);
+  const unzoomed = await scrollWidth();
+  assert.ok(unzoomed > 9999 * 10, `the roll scrolls through every measure (${unzoomed} px)`);
   await card.locator('[data-zoom="in"]').click();
-  assert.ok(Math.abs(await scrollWidth() / before - 2) < 0.01, 'zoom in doubles the width');
+  assert.ok(Math.abs(await scrollWidth() / unzoomed - 2) < 0.01, 'zoom in doubles the width');
   await card.locator('[data-zoom="fit"]').click();
   assert.ok(await scrollWidth() <= viewWidth + 1, 'the whole song fits the view');
   await card.locator('[data-zoom="in"]').click();
@@ -93,7 +86,7 @@ test('the song of 9,999 measures converts as vortan does and its roll draws, zoo
 });
 
 test('each song of a drop converts on its own, a damaged one or one the page fails on in its own card', async () => {
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   // The page fails on the roll of one song, as it did on very long ones.
   await page.evaluate(() => {
     const draw = window.drawPianoRoll;
@@ -124,7 +117,7 @@ test('each song of a drop converts on its own, a damaged one or one the page fai
 });
 
 test('two files of a drop that would give the same results are refused, both named', async () => {
-  const {page, context, problems} = await openPage(browser, server.url);
+  const {page, context, problems} = await openPage(session.browser, session.server.url);
   const cases = [
     {files: [['DEMO.EX', demo['DEMO.EX']], ['demo.ex', demo['DEMO.EX']]],
      message: 'DEMO.EX and demo.ex would both give demo.MID and demo.SLG'},

@@ -7,6 +7,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
+import {after, before} from 'node:test';
+
 import {chromium} from 'playwright-core';
 
 const mimeTypes = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
@@ -84,3 +86,18 @@ export async function dropFiles(page, selector, files) {
 // Files for Playwright's setInputFiles and file choosers.
 export const filePayloads = (files) =>
   files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer}));
+
+// Serves VORTAN_SITE and launches the browser before the tests of a file,
+// and ends both after them: {server, browser}, filled in then.
+export function siteSession() {
+  const session = {};
+  before(async () => {
+    session.server = await serveSite(path.resolve(process.env.VORTAN_SITE));
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
+}
