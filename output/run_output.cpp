@@ -19,7 +19,7 @@ RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
                               std::nullopt, nullptr});
 }
 
-void RunOutput::AddTrack(const Track& track) { Add(track, ++tracksAdded_); }
+void RunOutput::AddTrack(Track& track) { Add(track, ++tracksAdded_); }
 
 void RunOutput::StartResults(uint16_t trackCount) {
   if (trackCount_ >= 0) throw std::logic_error("the results are started");
@@ -32,7 +32,7 @@ void RunOutput::StartResults(uint16_t trackCount) {
   }
 }
 
-void RunOutput::AddConductorTrack(const Track& track) {
+void RunOutput::AddConductorTrack(Track& track) {
   if (trackCount_ < 0 || conductorWritten_)
     throw std::logic_error("the conductor track comes once, after the headers");
   conductorWritten_ = true;
@@ -54,13 +54,25 @@ void RunOutput::Commit() {
   CommitAll(files);
 }
 
-void RunOutput::Add(const Track& track, int position) {
-  for (Result& result : results_) {
-    if (conductorWritten_ || position == 0) {
-      result.writer->AppendTrack(track, position, *result.sink);
-    } else {
-      result.writer->AppendTrack(track, position, result.waiting);
+ByteSink& RunOutput::SinkFor(Result& result, int position) {
+  if (conductorWritten_ || position == 0) return *result.sink;
+  return result.waiting;
+}
+
+void RunOutput::Add(Track& track, int position) {
+  for (size_t i = 0; i < results_.size(); ++i) {
+    Result& result = results_[i];
+    ByteSink& out = SinkFor(result, position);
+    if (i + 1 < results_.size()) {
+      Result& next = results_[i + 1];
+      bool last = i + 2 == results_.size();
+      if (result.writer->AppendTrackWith(track, position, out, *next.writer,
+                                         SinkFor(next, position), last)) {
+        ++i;
+        continue;
+      }
     }
+    result.writer->AppendTrack(track, position, out);
   }
 }
 

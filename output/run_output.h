@@ -28,14 +28,17 @@ class RunOutput {
   RunOutput(FileSystem& fs, std::string outputBase,
             std::vector<std::unique_ptr<TrackWriter>> writers);
 
-  // A track that follows the conductor track in the results.
-  void AddTrack(const Track& track);
+  // A track that follows the conductor track in the results. The track may
+  // be left empty: its events are freed as they are written where the
+  // writers can.
+  void AddTrack(Track& track);
   // Creates the results and writes their headers for trackCount tracks;
   // once, before the conductor track. Throws IoError naming the result
   // when one cannot be created.
   void StartResults(uint16_t trackCount);
-  // The first track of the results, after StartResults().
-  void AddConductorTrack(const Track& track);
+  // The first track of the results, after StartResults(); left empty as by
+  // AddTrack().
+  void AddConductorTrack(Track& track);
   // Writes out every result, then puts them all in place; when one cannot
   // be written (a full disk) none replaces its final file.
   void Commit();
@@ -48,7 +51,13 @@ class RunOutput {
     std::unique_ptr<FileSink> sink;  // into the file, once it is created
   };
 
-  void Add(const Track& track, int position);
+  // Hands the track to every writer; a writer that can also writes the
+  // next one's piece in its walk over the track, and the last walk frees
+  // what it has written.
+  void Add(Track& track, int position);
+  // Where a track at position goes: the result's file, or memory while it
+  // waits for the conductor track.
+  ByteSink& SinkFor(Result& result, int position);
 
   FileSystem& fs_;
   std::string outputBase_;

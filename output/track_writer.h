@@ -23,6 +23,16 @@ class TrackWriter {
   // Appends the piece of one finished track. position is the
   // track's place in the result: 0 for the first track, the conductor.
   virtual void AppendTrack(const Track& track, int position, ByteSink& out) = 0;
+  // Appends this writer's piece of the track to out and, in the same walk
+  // over its list, the piece of the writer after it, next, to nextOut; with
+  // drain, each element is destroyed as soon as both pieces hold it, and the
+  // track is left empty. False, with nothing appended or destroyed, when
+  // this writer cannot do next's part.
+  virtual bool AppendTrackWith(Track& /*track*/, int /*position*/,
+                               ByteSink& /*out*/, TrackWriter& /*next*/,
+                               ByteSink& /*nextOut*/, bool /*drain*/) {
+    return false;
+  }
 };
 
 }  // namespace vortan

@@ -53,6 +53,25 @@ class Track : public TrackEvent {
     Append(std::make_unique<PitchBendEvent>(delta, value));
   }
 
+  // Hands each element of the list in order to visit(const TrackEvent&)
+  // and destroys it right after, while it is still in the cache: a track
+  // that is written out is freed in the same walk, and left empty. When
+  // visit throws, the elements not yet visited stay in the list.
+  template <typename Visit>
+  void Drain(Visit visit) {
+    TrackEvent* e = head_->next;
+    while (e != end_) {
+      visit(static_cast<const TrackEvent&>(*e));
+      TrackEvent* next = e->next;
+      head_->next = next;
+      next->prev = head_;
+      e->next = nullptr;
+      e->prev = nullptr;
+      DestroyEvent(e);
+      e = next;
+    }
+  }
+
   // Take a linked event out of the list and give it back to the caller.
   // Unlink keeps every delta; Remove adds the event's delta to its successor.
   EventPtr Unlink(TrackEvent* event);

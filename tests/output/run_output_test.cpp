@@ -154,5 +154,50 @@ TEST(RunOutput, TextLinesAfterTheConductorTrackAreCutTo255Characters) {
                                           "\r\n@END\r\n\r\n");
 }
 
+TEST(RunOutput, TheResultsWritersFreeATrackInTheWalkThatWritesIt) {
+  auto track = [] {
+    auto notes = std::make_unique<Track>();
+    notes->AddTrackNumber(0, 1);
+    for (int i = 0; i < 20'000; ++i) notes->AddNote(24, 48, 60, 255, 100);
+    return notes;
+  };
+  auto length = [](const Track& t) {
+    int elements = 0;
+    for (const TrackEvent* e = t.head()->next; e != t.end(); e = e->next)
+      ++elements;
+    return elements;
+  };
+  InMemoryFileSystem files;
+  {
+    RunOutput output(files, "song", ResultWriters(0));
+    output.StartResults(1);
+    std::unique_ptr<Track> conductor = track();
+    output.AddConductorTrack(*conductor);
+    EXPECT_EQ(length(*conductor), 0);
+  }
+  {
+    // A later writer still reads the track, so the walk keeps it.
+    RunOutput output(files, "song", WritersWithListing());
+    output.StartResults(1);
+    std::unique_ptr<Track> conductor = track();
+    output.AddConductorTrack(*conductor);
+    EXPECT_EQ(length(*conductor), 20'001);
+  }
+  // A disk that fills up in the middle of the walk (the text form is
+  // handed to its file in blocks as it grows) leaves a well-linked track
+  // of the elements not yet written.
+  FaultInjectingFileSystem fs(files);
+  fs.FailAt(FileOperation::kWrite, 1, 101);
+  RunOutput output(fs, "song", ResultWriters(0));
+  output.StartResults(1);
+  std::unique_ptr<Track> conductor = track();
+  EXPECT_THROW(output.AddConductorTrack(*conductor), IoError);
+  int left = length(*conductor);
+  EXPECT_GT(left, 0);
+  EXPECT_LT(left, 20'001);
+  EXPECT_EQ(conductor->end()->prev->next, conductor->end());
+  EXPECT_EQ(conductor->head()->next->prev, conductor->head());
+}
+
 }  // namespace
 }  // namespace vortan::test
