@@ -45,6 +45,7 @@ namespace vortan::bench {
 namespace {
 
 constexpr const char* kConvertOnce = "--convert-once";
+constexpr const char* kTimeFolder = "--time-folder";
 
 struct Song {
   const char* name;
@@ -313,14 +314,30 @@ int Run(int argc, char** argv) {
 }  // namespace vortan::bench
 
 // With kConvertOnce BASE DIR: converts BASE once with the libraries in DIR
-// and prints its peak memory in kB (for the memory measurement); otherwise
-// runs the benchmark.
+// and prints its peak memory in kB (for the memory measurement). With
+// kTimeFolder DIR N: converts DIR/SONG with the libraries in DIR N times,
+// removing its results before each, and prints the milliseconds of each
+// conversion on a line (for comparing other builds of the core in the same
+// run, see page_module_benchmark.mjs). Otherwise runs the benchmark.
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == vortan::bench::kConvertOnce) {
-    vortan::bench::QuietConsole console;
+  using namespace vortan::bench;
+  if (argc == 4 && std::string(argv[1]) == kConvertOnce) {
+    QuietConsole console;
     vortan::ConvertCapture({argv[2], argv[3]}, console);
-    std::printf("%ld\n", vortan::bench::PeakResidentKilobytes());
+    std::printf("%ld\n", PeakResidentKilobytes());
     return 0;
   }
-  return vortan::bench::Run(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == kTimeFolder) {
+    std::string dir = argv[2];
+    std::string base = dir + "/SONG";
+    for (int i = std::atoi(argv[3]); i > 0; --i) {
+      ::unlink((base + ".MID").c_str());
+      ::unlink((base + ".SLG").c_str());
+      QuietConsole console;
+      Timing t = Time([&] { vortan::ConvertCapture({base, dir}, console); });
+      std::printf("%.3f\n", t.wall * 1e3);
+    }
+    return 0;
+  }
+  return Run(argc, argv);
 }

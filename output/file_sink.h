@@ -9,8 +9,9 @@ namespace vortan {
 
 // Bytes on their way to a file: they are gathered in a block of a fixed
 // size, reused, and handed to the file whenever it is full, so that a
-// result of any size takes the same memory. The sink's bytes start at the
-// file's position when it is made.
+// result of any size takes the same memory (in the browser: gathered whole
+// and handed over by Flush(), see file_sink.cpp). The sink's bytes start at
+// the file's position when it is made.
 class FileSink : public ByteSink {
  public:
   explicit FileSink(BinaryFile& file);
@@ -24,6 +25,10 @@ class FileSink : public ByteSink {
   void PutLarge(std::string_view bytes) override;
 
  private:
+  // Makes the block larger, keeping what it holds, so that size more bytes
+  // fit.
+  void Grow(size_t size);
+
   BinaryFile& file_;
   int64_t start_;  // the file position of the sink's first byte
   std::unique_ptr<char[]> block_;
