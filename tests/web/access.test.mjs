@@ -98,6 +98,11 @@ test('on a phone the page fits the screen, takes a finger and shows its librarie
   assert.ok(button.height >= 44, `button ${button.width} x ${button.height}`);
   await page.locator('#drop input[type=file]').setInputFiles(demoFiles());
   await page.waitForSelector('a[download="DEMO.MID"]');
+  // The new result, below the fold of the phone, is scrolled into view.
+  await page.waitForFunction(() => {
+    const card = document.querySelector('.song').getBoundingClientRect();
+    return card.top >= 0 && card.top < innerHeight;
+  });
   const overflow = () => page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
   assert.equal(await overflow(), 0, 'nothing wider than the screen');
   await page.locator('#libraries summary', {hasText: 'Intro'}).tap();

@@ -230,7 +230,7 @@ function showSummary(element, info, midi, notice) {
     facts.unshift(`“${info.name.trimEnd()}”`, `${info.tempo} bpm`);
     facts.push(`${info.measureCount.toLocaleString('en')} measures`, formatDuration(info.seconds));
   }
-  if (notice) facts.push(`accompaniment silent without ${notice.sections.map((s) => `${s}.$LB`).join(', ')}`);
+  if (notice) facts.push('accompaniment partly silent');
   $('.summary', element).textContent = facts.join(' · ');
 }
 

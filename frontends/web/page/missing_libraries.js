@@ -50,7 +50,7 @@ function missingLibrariesNotice(captureName, info, chordsDropped) {
   const todo = `Drop ${captures} (the all-pattern ${one ? 'dump' : 'dumps'} of ` +
       `${one ? 'that section' : 'those sections'}) or ${one ? 'its library' : 'their libraries'} ` +
       `(${missing.map(({section}) => `${section}.$LB`).join(', ')}), and the song is converted again.`;
-  return {text, todo, sections: missing.map(({section}) => section)};
+  return {text, todo};
 }
 
 function chordsWereDropped(warningLines) {
