@@ -1,7 +1,8 @@
 // The page in a real browser: headless Chromium, driven by Playwright,
 // loads the built site from a local server, converts the demo and a
 // truncated capture, and its downloads are compared byte for byte with the
-// native programs' results, one by one and in the zip of "Download all".
+// native programs' results, one by one and in the zip of "Download all"
+// (with the libraries built from the all-pattern captures).
 //
 // Environment: VORTAN_SITE (the built site folder), VORTAN, PATBANK, VORT,
 // MAKE_DEMO (the native programs), VORTAN_SCREENSHOT (where the screenshot
@@ -36,6 +37,7 @@ function nativeDemo() {
   const read = (name) => fs.readFileSync(path.join(dir, name));
   const demo = {
     captures: Object.fromEntries(['DEMO', ...sections].map((n) => [`${n}.EX`, read(`${n}.EX`)])),
+    libraries: Object.fromEntries(sections.map((n) => [`${n}.$LB`, read(`${n}.$LB`)])),
     midi: read('DEMO.MID'), slg: read('DEMO.SLG'), consoleText, info, missingLibraries,
   };
   fs.rmSync(dir, {recursive: true});
@@ -92,7 +94,8 @@ test('the demo song and its seven all-pattern captures give the native results',
   assert.ok((await download(page, 'DEMO.SLG')).equals(demo.slg), 'DEMO.SLG as native');
   const [zip] = await Promise.all([page.waitForEvent('download'), page.click('#download-all')]);
   assert.equal(zip.suggestedFilename(), 'vortan-results.zip');
-  assert.deepEqual(zipEntries(await zip.path()), {'DEMO.MID': demo.midi, 'DEMO.SLG': demo.slg});
+  // With the songs' results, the libraries built from the captures.
+  assert.deepEqual(zipEntries(await zip.path()), {'DEMO.MID': demo.midi, 'DEMO.SLG': demo.slg, ...demo.libraries});
   assert.equal(await page.textContent('#console'), demo.consoleText);
   assert.equal(await page.locator('.song .message.error, .song .message.warning').count(), 0);
   assert.equal(await page.locator('#libraries li.loaded').count(), 7);

@@ -13,6 +13,7 @@ const page = {
   sections: [],  // the section names, from the module, in order of kind
   pitchNames: [],  // the pitch class names from C, from the module
   songs: new Map(),  // capture file name -> {name, dir, stem, element, urls}
+  built: new Set(),  // the library files the page built from all-pattern captures
   timings: {ready: null, conversions: []},
 };
 window.vortanTimings = page.timings;
@@ -85,6 +86,7 @@ function buildLibrary(file, capturePath, notes, built) {
     const library = report.results[0].name;
     installLibrary(`${dir}/${library}`, library);
     built.push(library);
+    page.built.add(library);
     if (!sectionOf(file.name))
       notes.push(message('warning', `${file.name}: not named after a section, so no song uses its library.`,
                          `Rename the capture to the section it was saved from (${page.sections.map((s) => s + '.EX').join(', ')}) and drop it again.`));
@@ -260,9 +262,13 @@ function showPictures(song, midiBytes, info, notice) {
   attachPlayer(song, midiBytes, midi, info);
 }
 
-// The results of every converted song: [{name, bytes}].
+// The results of every converted song and the libraries built here, as
+// they are now: [{name, bytes}].
 function allResults() {
-  return [...page.songs.values()].flatMap((song) => song.results ?? []);
+  const FS = page.module.FS;
+  const libraries = [...page.built].filter((name) => FS.analyzePath(`${kLibraryDir}/${name}`).exists)
+      .map((name) => ({name, bytes: FS.readFile(`${kLibraryDir}/${name}`)}));
+  return [...page.songs.values()].flatMap((song) => song.results ?? []).concat(libraries);
 }
 
 // Converts the songs one after the other, each on its own: a song that
