@@ -1,6 +1,6 @@
 // The arrangement strip: one box per measure, coloured by the section that
-// plays in it, with the pattern name where a pattern begins and the chord
-// names of the measure.
+// plays in it (said in words for screen readers too), with the pattern name
+// where a pattern begins and the chord names of the measure.
 'use strict';
 
 // The measures of the song's look inside, in play order: {measure,
@@ -30,7 +30,13 @@ function drawArrangement(element, measures, sections) {
     };
     // The pattern's name where a pass of it begins.
     const pattern = m.section != null ? (m.patternName?.trimEnd() ?? '(missing)') : '';
-    box.append(line('measure-number', String(m.measure)), line('measure-pattern', pattern),
+    // The section, shown by the colour, is also said in words.
+    const number = line('measure-number', String(m.measure));
+    const said = document.createElement('span');
+    said.className = 'visually-hidden';
+    said.textContent = ` ${section ?? 'no section'}`;
+    number.append(said);
+    box.append(number, line('measure-pattern', pattern),
                line('measure-chords', m.chords.map((c) => c.name).join(' ')));
     element.append(box);
   }
