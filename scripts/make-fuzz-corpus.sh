@@ -7,7 +7,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz/seed-tools"
-cmake -S "$root" --preset tools -B "$build" >/dev/null
+cmake -S "$root" --preset fuzz-replay -B "$build" >/dev/null
 cmake --build "$build" --target make_demo patbank fuzz_seed_corpus
 
 demo="$(mktemp -d)"
