@@ -85,7 +85,7 @@ test('the song of 9,999 measures converts as vortan does and its roll draws, zoo
   await context.close();
 });
 
-test('each song of a drop converts on its own, a damaged one or one the page fails on in its own card', async () => {
+test('each song of a drop converts on its own, a damaged one or one the page fails on in its own card; an unreadable file is skipped', async () => {
   const {page, context, problems} = await openPage(session.browser, session.server.url);
   // The page fails on the roll of one song, as it did on very long ones.
   await page.evaluate(() => {
@@ -95,10 +95,18 @@ test('each song of a drop converts on its own, a damaged one or one the page fai
       return draw(roll, ...rest);
     };
   });
+  // A folder in the drop gives a File that cannot be read.
+  await page.evaluate(() => {
+    const read = File.prototype.arrayBuffer;
+    File.prototype.arrayBuffer = function () {
+      return this.name === 'SONGS' ? Promise.reject(new DOMException('not readable', 'NotReadableError'))
+                                   : read.call(this);
+    };
+  });
   const png = Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), Buffer.alloc(120, 7)]);
   await dropFiles(page, 'header', [
     ['FAILS.EX', demo['DEMO.EX']], ['CUT.EX', demo['DEMO.EX'].subarray(0, 700)], ['PHOTO.EX', png],
-    ['TRACKS.EX', songCapture(recordedTracksImage(random(7)))]]);
+    ['TRACKS.EX', songCapture(recordedTracksImage(random(7)))], ['SONGS', Buffer.alloc(0)]]);
   await page.waitForFunction(() => /of 4 songs/.test(document.getElementById('status').textContent));
   assert.equal(await page.textContent('#status'), 'Converted 1 of 4 songs; 3 failed, see their cards.');
   const card = (name) => page.locator('.song', {has: page.locator('h3', {hasText: name})});
@@ -110,6 +118,7 @@ test('each song of a drop converts on its own, a damaged one or one the page fai
   assert.doesNotMatch(photo, /name it after/);
   assert.equal(await card('TRACKS.EX').locator('a[download="TRACKS.MID"]').count(), 1);
   assert.equal(await page.locator('a[download="CUT.MID"], a[download="PHOTO.MID"]').count(), 0);
+  assert.match(await page.textContent('#drop-messages'), /SONGS: skipped, it cannot be read/);
   // The two failures of the page itself are not the converter's: problems
   // would hold an uncaught error.
   assert.deepEqual(problems, []);

@@ -337,11 +337,24 @@ function removeStaged(entries) {
   }
 }
 
+// The bytes of a dropped file, or null when it cannot be read (a folder,
+// a file gone since it was chosen).
+async function bytesOf(file) {
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch {
+    return null;
+  }
+}
+
 async function addFiles(fileList) {
-  const files = await Promise.all([...fileList].map(async (file) =>
-      ({file, bytes: new Uint8Array(await file.arrayBuffer())})));
+  const files = await Promise.all([...fileList].map(async (file) => ({file, bytes: await bytesOf(file)})));
+  const unread = files.filter(({bytes}) => !bytes).map(({file}) => file.name);
+  $('#drop-messages').replaceChildren(...unread.map((name) => message('warning', `${name}: skipped, it cannot be read.`,
+      'A folder cannot be dropped as a whole: drop the files in it.')));
   page.staged = (page.staged ?? 0) + 1;
-  const entries = files.map(({file, bytes}, i) => classify(file, bytes, `${page.staged}-${i}`));
+  const entries = files.filter(({bytes}) => bytes)
+      .map(({file, bytes}, i) => classify(file, bytes, `${page.staged}-${i}`));
   const clash = resultClash(entries.map(({file, kind}) => ({name: file.name, kind: kind === 'capture' ? 'song' : kind})));
   if (clash) {
     removeStaged(entries);
@@ -350,7 +363,6 @@ async function addFiles(fileList) {
     $('#status').textContent = clash;
     return;
   }
-  $('#drop-messages').replaceChildren();
   const notes = [];
   const built = [];
   let librariesChanged = false;
@@ -383,7 +395,10 @@ async function addFiles(fileList) {
 }
 
 async function start() {
-  setUpDropZone(addFiles);
+  setUpDropZone((files) => addFiles(files).catch((error) => {
+    $('#drop-messages').replaceChildren(message('error', `The page failed on this drop: ${error.message}`,
+                                                'Reload the page and drop the files again.'));
+  }));
   $('#download-all').addEventListener('click', async (event) => {
     await loadScript('download_all.js');
     downloadAll(event.target, allResults());
