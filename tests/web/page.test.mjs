@@ -163,6 +163,9 @@ test('the page also works opened from disk', async () => {
   const {page, context, problems} = await openPage(`file://${site}/index.html`);
   await page.locator('input[type=file]').setInputFiles([filePayload('DEMO.EX', demo.captures['DEMO.EX'])]);
   await page.waitForSelector('a[download="DEMO.SLG"]');
+  // The zip is packed in workers, which a page from disk may start too.
+  const [zip] = await Promise.all([page.waitForEvent('download'), page.click('#download-all')]);
+  assert.deepEqual(Object.keys(zipEntries(await zip.path())).sort(), ['DEMO.MID', 'DEMO.SLG']);
   assert.deepEqual(problems, []);
   await context.close();
 });

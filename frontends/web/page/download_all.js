@@ -7,11 +7,15 @@ const kZipName = 'vortan-results.zip';
 
 // files: [{name, bytes}]. A name that comes twice is packed once, the
 // later file kept.
+// The packing runs in the packer's own workers, so the page stays
+// responsive while a long song's results are packed.
 async function zipOf(files) {
   await loadScript('fflate.js');
   const entries = {};
   for (const {name, bytes} of files) entries[name] = bytes;
-  return window.fflate.zipSync(entries, {level: 6});
+  return new Promise((resolve, reject) => {
+    window.fflate.zip(entries, {level: 6}, (error, zip) => (error ? reject(error) : resolve(zip)));
+  });
 }
 
 // Packs and downloads files ([{name, bytes}]), saying on button what it is
