@@ -395,10 +395,16 @@ async function addFiles(fileList) {
 }
 
 async function start() {
-  setUpDropZone((files) => addFiles(files).catch((error) => {
-    $('#drop-messages').replaceChildren(message('error', `The page failed on this drop: ${error.message}`,
-                                                'Reload the page and drop the files again.'));
-  }));
+  // Drops are read one after the other: a drop made while the songs of an
+  // earlier one convert waits for them.
+  let drops = Promise.resolve();
+  setUpDropZone((files) => {
+    drops = drops.then(() => addFiles(files)).catch((error) => {
+      $('#drop-messages').replaceChildren(message('error', `The page failed on this drop: ${error.message}`,
+                                                  'Reload the page and drop the files again.'));
+    });
+    return drops;
+  });
   $('#download-all').addEventListener('click', async (event) => {
     await loadScript('download_all.js');
     downloadAll(event.target, allResults());
