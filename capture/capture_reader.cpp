@@ -2,6 +2,7 @@
 
 #include "capture/data_blocks.h"
 #include "capture/hex_byte.h"
+#include "io/vortan_error.h"
 
 namespace vortan {
 namespace {
@@ -19,10 +20,17 @@ SongHeader ReadSongHeader(BinaryFile& capture) {
 }
 
 BinaryFile DecodeCaptureBlocks(BinaryFile& capture, FileSystem& fs,
-                               const std::string& songImageName) {
+                               const std::string& songImageName,
+                               int64_t maxBlocks) {
   BinaryFile songImage = BinaryFile::Create(fs, songImageName);
   capture.Skip(kSkippedAfterSongHeader);
-  ReadDataBlocks(capture, [&songImage](const BlockPayload& payload) {
+  int64_t blocks = 0;
+  ReadDataBlocks(capture, [&](const BlockPayload& payload) {
+    if (++blocks > maxBlocks)
+      throw VortanError(kGeneralFailure,
+                        capture.name() + ": the capture holds more than " +
+                            std::to_string(maxBlocks) +
+                            " data blocks; no song is that long");
     songImage.Write(payload.data(), payload.size());
   });
   songImage.Seek(0);

@@ -117,6 +117,27 @@ TEST_F(CaptureReaderTest, BlocksDecodeInFileOrder256BytesEach) {
   EXPECT_EQ(image.substr(700), std::string(68, '\xEE'));
 }
 
+TEST_F(CaptureReaderTest, CaptureOfMoreBlocksThanTheLimitIsRefused) {
+  SongCapture song;
+  song.image = std::string(3 * 256, '\x11');
+  for (int64_t maxBlocks : {3, 2}) {
+    BinaryFile capture = Capture(song.Bytes());
+    CheckCaptureHeader(capture, CaptureKind::kSong);
+    ReadSongHeader(capture);
+    try {
+      DecodeCaptureBlocks(capture, RealFileSystem(), Image(), maxBlocks);
+      EXPECT_EQ(maxBlocks, 3);
+    } catch (const VortanError& error) {
+      EXPECT_EQ(maxBlocks, 2);
+      EXPECT_EQ(error.number(), kGeneralFailure);
+      EXPECT_EQ(std::string(error.what()),
+                dir_ / "song.EX" +
+                    ": the capture holds more than 2 data blocks; no song is "
+                    "that long");
+    }
+  }
+}
+
 TEST_F(CaptureReaderTest, FramingBytesAreNotInterpreted) {
   SongCapture song;
   song.image = HexBytes("F0 00 81 C5 3C 64 F2");
