@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "accomp/pattern_cache.h"
 #include "accomp/play_chords.h"
 #include "io/vortan_error.h"
 #include "track/chord_changes.h"
 #include "track/chord_mapping.h"
 #include "track/track.h"
-#include "track/track_data_decoder.h"
 
 namespace vortan {
 namespace {
@@ -29,28 +28,9 @@ constexpr PartSetting kPartSettings[kPartCount] = {
     {8, 7, MappingKind::kBassPart},
     {9, 10, MappingKind::kUnmapped}};
 
-// Decoded parts held for reuse, in events; past this the held ones are
-// dropped and read again when needed.
-constexpr int64_t kMaxHeldPartEvents = 1'000'000;
-
 uint8_t DataByte(int value) {
   return static_cast<uint8_t>(std::min(value, 127));
 }
-
-int64_t CountEvents(const Track& track) {
-  int64_t count = 0;
-  for (const TrackEvent* e = track.head()->next; e != track.end(); e = e->next)
-    ++count;
-  return count;
-}
-
-// The four parts of one pattern of the library, decoded.
-struct PatternParts {
-  std::array<bool, kPartCount> present{};
-  std::array<uint8_t, kPartCount> programs{};
-  std::array<Track, kPartCount> tracks;
-  int64_t eventCount = 0;
-};
 
 // The distinct times of a play's chord changes, in order.
 std::vector<int32_t> ChordTimes(const std::vector<ChordChange>& changes) {
@@ -61,92 +41,6 @@ std::vector<int32_t> ChordTimes(const std::vector<ChordChange>& changes) {
   times.erase(std::unique(times.begin(), times.end()), times.end());
   return times;
 }
-
-// A part whose stream runs on for more than a record can hold is refused
-// before it is decoded, so that a broken library cannot fill the memory. A
-// stream that ends with the file (of fileSize bytes) is left to the decoder
-// to report. Nothing past the end of the file is read. The stream is walked
-// by the decoder's grammar, so an operand byte 0xF2 does not end it.
-void CheckPartEnds(BinaryFile& file, int64_t fileSize, int64_t start) {
-  constexpr int64_t kMaxPartBytes = 1 << 20;
-  int64_t end = std::min(fileSize, start + kMaxPartBytes);
-  file.Seek(start);
-  uint8_t piece[4096];
-  int operandsLeft = 0;
-  for (int64_t position = start; position < end;) {
-    size_t size = static_cast<size_t>(
-        std::min<int64_t>(end - position, static_cast<int64_t>(sizeof piece)));
-    file.Read(piece, size);
-    for (size_t i = 0; i < size; ++i) {
-      if (operandsLeft > 0) {
-        --operandsLeft;
-      } else if (piece[i] == kStreamEnd) {
-        return;
-      } else {
-        operandsLeft = StreamOperandCount(piece[i]);
-      }
-    }
-    position += static_cast<int64_t>(size);
-  }
-  if (end == start + kMaxPartBytes)
-    throw IoError(kReadFailure, "no end byte within 1 MB of a pattern part in",
-                  file.name());
-}
-
-std::unique_ptr<PatternParts> ReadPatternParts(PatternLibrary& library,
-                                               SectionKind section,
-                                               uint8_t pattern) {
-  auto parts = std::make_unique<PatternParts>();
-  int64_t recordOffset = library.Entry(section, pattern).recordOffset;
-  BinaryFile& file = library.File(section);
-  uint8_t offsets[2 * kPartCount];
-  file.Seek(recordOffset + kRecordPartOffsetsAt);
-  file.Read(offsets, sizeof offsets);
-  // The program bytes follow, one for each present part in part order.
-  std::array<int64_t, kPartCount> starts{};
-  for (int r = 0; r < kPartCount; ++r) {
-    if (offsets[2 * r] == kAbsentPart) continue;
-    uint16_t offset =
-        static_cast<uint16_t>(offsets[2 * r] << 8 | offsets[2 * r + 1]);
-    starts[r] = recordOffset + kRecordEventDataAt +
-                static_cast<uint16_t>(offset - kDumpEventDataAt);
-    parts->present[r] = true;
-    parts->programs[r] = DataByte(file.ReadByte());
-  }
-  for (int r = 0; r < kPartCount; ++r) {
-    if (!parts->present[r]) continue;
-    CheckPartEnds(file, library.FileSize(section), starts[r]);
-    DecodeTrackData(file, starts[r], parts->tracks[r]);
-    parts->eventCount += CountEvents(parts->tracks[r]);
-  }
-  return parts;
-}
-
-// Decoded patterns by section and pattern number, each read once.
-class PatternCache {
- public:
-  explicit PatternCache(PatternLibrary& library) : library_(library) {}
-
-  const PatternParts& Get(SectionKind section, uint8_t pattern) {
-    int key =
-        static_cast<int>(SectionIndex(section)) * kPatternsPerLibrary + pattern;
-    auto found = held_.find(key);
-    if (found != held_.end()) return *found->second;
-    std::unique_ptr<PatternParts> parts =
-        ReadPatternParts(library_, section, pattern);
-    if (heldEvents_ + parts->eventCount > kMaxHeldPartEvents) {
-      held_.clear();
-      heldEvents_ = 0;
-    }
-    heldEvents_ += parts->eventCount;
-    return *(held_[key] = std::move(parts));
-  }
-
- private:
-  PatternLibrary& library_;
-  std::map<int, std::unique_ptr<PatternParts>> held_;
-  int64_t heldEvents_ = 0;
-};
 
 // What a play of a part adds to its output track: the events of the play
 // copy and the notes that the chord mapping will add to it.
@@ -249,6 +143,24 @@ void ForEachPlay(const MeasureTable& table, OnStart onStart, OnPlay onPlay) {
   }
 }
 
+// Tells the cache every play of every present pattern, before it decodes
+// any.
+void TellPlays(const MeasureTable& table, const PatternLibrary& library,
+               PatternCache& cache) {
+  const MeasureRecord* playing = nullptr;
+  ForEachPlay(
+      table,
+      [&](const MeasureRecord& start) -> const PatternParts* {
+        playing =
+            library.HasPattern(start.section, start.pattern) ? &start : nullptr;
+        return nullptr;
+      },
+      [&](const PatternParts*, const Play& play) {
+        if (playing != nullptr)
+          cache.Plays(playing->section, playing->pattern, play.span);
+      });
+}
+
 // An output track and the number of plays moved into it.
 struct RenderedPart {
   std::unique_ptr<Track> track;
@@ -304,16 +216,15 @@ RenderedPart RenderPart(
 }  // namespace
 
 // First one walk over the plays reads the patterns (one "." per pattern
-// start) and counts the events the four tracks will hold, so that a song
-// over the limit is refused before any track is made; then each track is
-// made, flattened, handed to the output and destroyed in turn, so that only
-// one of them is held at a time.
+// start) and counts the events the four tracks will hold and the events
+// decoded from the library, so that a song over the limit is refused
+// before any track is made; then each track is made, flattened, handed to
+// the output and destroyed in turn, so that only one of them is held at a
+// time.
 void RenderAccompaniment(const RunContext& run, const SongHeader& header,
                          const MeasureTable& table, PatternLibrary& library,
                          RunOutput& output, int64_t maxEvents) {
-  int64_t events = 0;
-  auto count = [&](int64_t added) {
-    events += added;
+  auto limit = [&](int64_t events) {
     if (events > maxEvents)
       throw VortanError(kGeneralFailure,
                         run.FileName(".EX") +
@@ -321,7 +232,11 @@ void RenderAccompaniment(const RunContext& run, const SongHeader& header,
                             std::to_string(maxEvents) +
                             " events; the song is too long to convert");
   };
+  int64_t events = 0;
+  auto count = [&](int64_t added) { limit(events += added); };
+
   PatternCache cache(library);
+  TellPlays(table, library, cache);
   const std::vector<int32_t> noChordTimes;
   std::vector<std::vector<ChordChange>> playChanges;  // the same for each part
   ForEachPlay(
@@ -329,6 +244,7 @@ void RenderAccompaniment(const RunContext& run, const SongHeader& header,
       [&](const MeasureRecord& start) {
         run.console.Write(".");
         const PatternParts* parts = PatternOf(start, library, cache);
+        limit(cache.decodedEvents());
         for (int r = 0; parts && r < kPartCount; ++r)
           if (parts->present[r]) count(1);
         return parts;

@@ -10,9 +10,9 @@
 
 namespace vortan {
 
-// The accompaniment tracks never hold more events than this together; a
-// song that needs more is refused with a clear error rather than filling
-// the memory.
+// The accompaniment tracks never hold more events than this together, nor
+// are more events decoded from the pattern libraries; a song that needs
+// more is refused with a clear error rather than filling the memory.
 constexpr int64_t kMaxAccompanimentEvents = 3'000'000;
 
 // Plays the patterns of the measure table into tracks 6 to 9 (channels 5,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/worst_inputs.h"
 #include "tests/support/capture_builder.h"
 #include "tests/support/hex_text.h"
 #include "tests/support/sample_song.h"
@@ -129,6 +130,16 @@ int main(int argc, char** argv) {
   Write(
       dir, "convert_with_libraries_fuzzer", "dense_pattern",
       shortSong + "#LB#\x01" + DenseLibrary(kMaxInput - shortSong.size() - 8));
+
+  // The worst inputs of the benchmarks, their libraries as large as the
+  // layout leaves room for (all of them Normal libraries).
+  for (const vortan::fuzz::WorstInput& worst :
+       vortan::fuzz::WorstInputs(kMaxInput - 64 * 1024)) {
+    std::string input = worst.files.at("SONG.EX");
+    for (const auto& [name, bytes] : worst.files)
+      if (name != "SONG.EX") input += "#LB#\x01" + bytes;
+    Write(dir, "convert_with_libraries_fuzzer", worst.name, input);
+  }
 
   // One pattern whose event data fills the dump, and a dump of patterns
   // numbered 0 to 255.

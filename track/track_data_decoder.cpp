@@ -19,12 +19,15 @@ uint8_t Data(uint8_t byte) { return byte & 0x7F; }
 // pending at the end byte is dropped, however long it is.
 class StreamDecoder {
  public:
-  StreamDecoder(BinaryFile& file, Track& track) : file_(file), track_(track) {}
+  StreamDecoder(BinaryFile& file, Track& track, int64_t endTime)
+      : file_(file), track_(track), endTime_(endTime) {}
 
   void Run() {
     for (uint8_t code = file_.ReadByte(); code != kStreamEnd;
-         code = file_.ReadByte())
+         code = file_.ReadByte()) {
       Decode(code);
+      if (reachedEnd_) return;
+    }
   }
 
  private:
@@ -32,6 +35,10 @@ class StreamDecoder {
     uint8_t operands[kMaxOperandCount];
     for (int i = 0; i < StreamOperandCount(code); ++i)
       operands[i] = file_.ReadByte();
+    if (IsEventCode(code) && time_ + pending_ >= endTime_) {
+      reachedEnd_ = true;
+      return;
+    }
     if (code < 0x80) return;
     if (code < 0xA0) return AddTime(code & 0x1F);
     if (code < 0xC0) return AddTime((code & 0x1F) * 128 + Data(operands[0]));
@@ -90,15 +97,18 @@ class StreamDecoder {
 
   BinaryFile& file_;
   Track& track_;
+  int64_t endTime_;
+  bool reachedEnd_ = false;
   int64_t pending_ = 0;
   int64_t time_ = 0;
 };
 
 }  // namespace
 
-void DecodeTrackData(BinaryFile& file, int64_t position, Track& track) {
+void DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
+                     int64_t endTime) {
   file.Seek(position);
-  StreamDecoder(file, track).Run();
+  StreamDecoder(file, track, endTime).Run();
 }
 
 }  // namespace vortan

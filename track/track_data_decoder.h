@@ -36,9 +36,21 @@ constexpr int StreamOperandCount(uint8_t code) {
   return code == kProgramCode ? 1 : 0;
 }
 
+// The codes that make an event of the track: notes, control changes,
+// program changes and pitch bends.
+constexpr bool IsEventCode(uint8_t code) {
+  return (code >= 0xC0 && code < 0xF0) || code == kControlCode ||
+         code == kProgramCode || code == kPitchBendCode;
+}
+
+constexpr int64_t kNoEndTime = INT64_MAX;
+
 // Moves the file to position and decodes the stream from there up to and
 // including its end byte, appending the events to track. A stream that ends
-// before the end byte is a read failure (100).
-void DecodeTrackData(BinaryFile& file, int64_t position, Track& track);
+// before the end byte is a read failure (100). With an endTime, decoding
+// stops before the first event at endTime or later: what follows is neither
+// read nor checked.
+void DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
+                     int64_t endTime = kNoEndTime);
 
 }  // namespace vortan

@@ -204,7 +204,10 @@ TEST_F(AccompanimentRendererTest, BrokenPartDataIsAReadFailure) {
   for (int i = 0; i < 400'000; ++i) notes += HexBytes("C0 F2 64");
   endless.parts[0] = notes + HexBytes("F2");
   std::string huge = PatternLibraryFile({endless});
-  for (const std::string& library : {cut, far, huge}) {
+  // The same past the end of every play: refused too.
+  endless.parts[0] = HexBytes("BF 7F") + notes + HexBytes("F2");
+  std::string hugeLater = PatternLibraryFile({endless});
+  for (const std::string& library : {cut, far, huge, hugeLater}) {
     fs.Put("Normal.$LB", library);
     try {
       Render("C0 01");
@@ -375,8 +378,9 @@ TEST_F(AccompanimentRendererTest, PartEndingWithItsCodesIsNotRefused) {
 TEST_F(AccompanimentRendererTest, PartCutShortInsideAnEventIsAReadFailure) {
   // The part is the last data of the file and ends inside an event; an end
   // byte read as a value does not end it.
-  for (const char* part : {"FB 07", "FB 07 F2", "FB", "FC", "FE 12", "FE F2",
-                           "C5 3C 64 FB 07", "84 FC"}) {
+  for (const char* part :
+       {"FB 07", "FB 07 F2", "FB", "FC", "FE 12", "FE F2", "C5 3C 64 FB 07",
+        "84 FC", "C5 3C 64 BF 7F C5 40"}) {  // past the play too
     SCOPED_TRACE(part);
     PutPartOnePattern(*this, HexBytes(part));
     try {

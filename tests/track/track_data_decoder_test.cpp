@@ -82,6 +82,25 @@ TEST_F(TrackDataDecoderTest, StreamWithoutEndByteIsReadFailure) {
   }
 }
 
+TEST_F(TrackDataDecoderTest, StopsBeforeTheFirstEventAtTheEndTime) {
+  // A note at 0, a control change and a note at 4, a program change at 6;
+  // nothing after it is read (the stream has no end byte).
+  const std::string stream = HexBytes("C5 3C 64 84 FB 07 40 C1 40 50 82 FC 05");
+  struct Case {
+    int64_t endTime;
+    size_t events;
+  } cases[] = {{0, 0}, {1, 1}, {4, 1}, {5, 3}, {6, 3}};
+  for (const Case& c : cases) {
+    BinaryFile file = File(stream);
+    Track track;
+    DecodeTrackData(file, 0, track, c.endTime);
+    EXPECT_EQ(test::Listing(track).size(), c.events) << c.endTime;
+  }
+  BinaryFile file = File(stream);
+  Track track;
+  EXPECT_THROW(DecodeTrackData(file, 0, track, 7), IoError);
+}
+
 TEST_F(TrackDataDecoderTest, TrackLongerThanThirtyTwoBitTimesIsAClearError) {
   // 4095 ticks per two bytes: a little more than 2^31 ticks in all.
   std::string stream;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "io/binary_file.h"
+
+namespace vortan {
+
+// A part's event stream may run for at most this many bytes before its end
+// byte.
+constexpr int64_t kMaxPartBytes = 1 << 20;
+
+// How a part's event stream ends.
+enum class PartStreamEnd {
+  kEndByte,    // with its end byte within kMaxPartBytes
+  kEndOfFile,  // the file ends first: the decoder is left to report it
+};
+
+// Finds where the event streams of one library file's parts end, without
+// decoding them. The stream from every event code it passes ends where the
+// stream it is part of ends, so that is remembered by position: parts that
+// start at different places of one long run of events share the scan, and
+// all the scans of a file together read each byte at most once.
+class PartStreamEnds {
+ public:
+  // A stream that runs on for more than kMaxPartBytes is refused (IoError
+  // 100), so that a broken library cannot fill the memory; nothing past the
+  // end of the file (of fileSize bytes) is read.
+  PartStreamEnd Find(BinaryFile& file, int64_t fileSize, int64_t start);
+
+ private:
+  static constexpr int kPageBits = 12;
+  using Page = std::array<uint32_t, size_t{1} << kPageBits>;
+
+  // The position of the end byte after the code at position + 1, kAtFileEnd
+  // when the file ends first, 0 when not known yet.
+  uint32_t& Known(int64_t position);
+
+  std::unordered_map<int64_t, std::unique_ptr<Page>> pages_;
+};
+
+}  // namespace vortan
