@@ -1,6 +1,8 @@
 #include <array>
+#include <optional>
 #include <string>
 
+#include "accomp/part_stream_ends.h"
 #include "capture/pattern_library_format.h"
 #include "inspect/capture_info.h"
 #include "io/binary_file.h"
@@ -21,19 +23,32 @@ int CountEvents(const Track& track) {
   return count;
 }
 
-int PartEvents(BinaryFile& library, uint32_t recordOffset,
-               uint16_t partOffset) {
+// The events of a part, counted by a scan that remembers what it read, so
+// that parts sharing one run of events are read once; nullopt when the part
+// runs past the end of the file. A stream that runs on past the scan's
+// limit is decoded, so that what the decoder says of it (a time beyond 32
+// bits) is said here too; within the limit it cannot be.
+std::optional<int> PartEvents(BinaryFile& library, PartStreamEnds& ends,
+                              uint32_t recordOffset, uint16_t partOffset) {
   // Part offsets count from the dump head; the record keeps 23 bytes of it.
   uint16_t fromEventData = static_cast<uint16_t>(partOffset - kDumpEventDataAt);
+  int64_t start = int64_t{recordOffset} + kRecordEventDataAt + fromEventData;
+  PartStream stream = ends.Scan(library, library.Size(), start);
+  if (stream.end == PartStreamEnd::kEndByte)
+    return static_cast<int>(stream.events);
+  if (stream.end == PartStreamEnd::kEndOfFile) return std::nullopt;
   Track part;
-  DecodeTrackData(library,
-                  int64_t{recordOffset} + kRecordEventDataAt + fromEventData,
-                  part);
+  try {
+    DecodeTrackData(library, start, part);
+  } catch (const VortanError& error) {
+    if (error.number() != kReadFailure) throw;
+    return std::nullopt;
+  }
   return CountEvents(part);
 }
 
-PatternInfo DescribePattern(BinaryFile& library, int number,
-                            const IndexEntry& entry) {
+PatternInfo DescribePattern(BinaryFile& library, PartStreamEnds& ends,
+                            int number, const IndexEntry& entry) {
   uint32_t recordOffset = static_cast<uint32_t>(entry.recordOffset);
   std::array<uint8_t, kRecordHeadBytes> head;
   library.Seek(recordOffset);
@@ -51,11 +66,11 @@ PatternInfo DescribePattern(BinaryFile& library, int number,
     if (high == kAbsentPart) continue;
     uint16_t offset = static_cast<uint16_t>(
         high << 8 | head[kRecordPartOffsetsAt + 2 * p + 1]);
-    try {
-      info.partEvents[p] = PartEvents(library, recordOffset, offset);
-    } catch (const VortanError& error) {
-      // A part past the end damages this pattern, not the library.
-      if (error.number() != kReadFailure) throw;
+    // A part past the end damages this pattern, not the library.
+    std::optional<int> events = PartEvents(library, ends, recordOffset, offset);
+    if (events) {
+      info.partEvents[p] = *events;
+    } else {
       info.damagedParts[p] = true;
     }
   }
@@ -70,10 +85,11 @@ LibraryInfo InspectLibrary(FileSystem& fs, const std::string& libraryFile) {
   library.Read(index.data(), index.size());
   LibraryInfo info;
   info.file = libraryFile;
+  PartStreamEnds ends;
   for (int n = 0; n < kPatternsPerLibrary; ++n) {
     IndexEntry entry = DecodeIndexEntry(index.data() + n * kIndexEntrySize);
     if (entry.recordLength == 0) continue;
-    info.patterns.push_back(DescribePattern(library, n, entry));
+    info.patterns.push_back(DescribePattern(library, ends, n, entry));
   }
   library.Close();
   return info;

@@ -12,21 +12,16 @@ namespace {
 
 class PartStreamEndsTest : public ::testing::Test {
  protected:
-  // Where the stream from start ends, asked of ends.
-  std::optional<PartStreamEnd> Find(PartStreamEnds& ends, int64_t start) {
+  // How the stream from start ends, asked of ends: its end and events.
+  std::pair<PartStreamEnd, int64_t> Scan(PartStreamEnds& ends, int64_t start) {
     BinaryFile file = BinaryFile::OpenForReading(fs_, "file");
-    try {
-      return ends.Find(file, file.Size(), start);
-    } catch (const IoError& error) {
-      EXPECT_EQ(error.number(), kReadFailure);
-      EXPECT_EQ(error.file(), "file");
-      return std::nullopt;  // no end within the limit
-    }
+    PartStream stream = ends.Scan(file, file.Size(), start);
+    return {stream.end, stream.events};
   }
 
-  std::optional<PartStreamEnd> FindAfresh(int64_t start) {
+  std::pair<PartStreamEnd, int64_t> ScanAfresh(int64_t start) {
     PartStreamEnds fresh;
-    return Find(fresh, start);
+    return Scan(fresh, start);
   }
 
   InMemoryFileSystem fs_;
@@ -34,23 +29,28 @@ class PartStreamEndsTest : public ::testing::Test {
 
 constexpr auto kEndByte = PartStreamEnd::kEndByte;
 constexpr auto kEndOfFile = PartStreamEnd::kEndOfFile;
+constexpr auto kTooLong = PartStreamEnd::kTooLong;
 
-TEST_F(PartStreamEndsTest, FindsTheEndByteThatIsAnEventCode) {
+TEST_F(PartStreamEndsTest, FindsTheEndByteThatIsAnEventCodeAndCountsEvents) {
   struct Case {
     const char* stream;
     int64_t start;
-    std::optional<PartStreamEnd> end;
+    PartStreamEnd end;
+    int64_t events;
   } cases[] = {
-      {"F2", 0, kEndByte},
-      {"C0 F2 64 F2", 0, kEndByte},          // the first F2 is a note number
-      {"C0 F2 64 FB F2 F2", 0, kEndOfFile},  // and these a control change
-      {"C0 F2 64", 1, kEndByte},             // read from 1: F2 is a code
-      {"FE 00", 0, kEndOfFile},
-      {"", 0, kEndOfFile},
+      {"F2", 0, kEndByte, 0},
+      {"C0 F2 64 F2", 0, kEndByte, 1},  // the first F2 is a note number
+      {"81 D0 05 3C 64 E1 00 00 3C 64 FB 07 40 FC 05 FE 00 40 A1 10 F1 F2", 0,
+       kEndByte, 5},
+      {"C0 F2 64 FB F2 F2", 0, kEndOfFile, 0},  // and these a control change
+      {"C0 F2 64", 1, kEndByte, 0},             // read from 1: F2 is a code
+      {"FE 00", 0, kEndOfFile, 0},
+      {"", 0, kEndOfFile, 0},
   };
   for (const Case& c : cases) {
     fs_.Put("file", HexBytes(c.stream));
-    EXPECT_EQ(FindAfresh(c.start), c.end) << c.stream << " from " << c.start;
+    EXPECT_EQ(ScanAfresh(c.start), std::make_pair(c.end, c.events))
+        << c.stream << " from " << c.start;
   }
 }
 
@@ -65,13 +65,14 @@ TEST_F(PartStreamEndsTest, StreamsSharingARunEndAsIfEachWereScannedAlone) {
   const int64_t starts[] = {300'000, 0, 300'001, 1, 300'002, 900'000};
   PartStreamEnds shared;
   for (int64_t start : starts)
-    EXPECT_EQ(Find(shared, start), FindAfresh(start)) << start;
-  EXPECT_EQ(FindAfresh(300'000), kEndByte);
-  EXPECT_EQ(FindAfresh(0), std::nullopt);
-  // In the other order too.
+    EXPECT_EQ(Scan(shared, start), ScanAfresh(start)) << start;
+  EXPECT_EQ(ScanAfresh(300'000), std::make_pair(kEndByte, int64_t{300'000}));
+  EXPECT_EQ(ScanAfresh(0).first, kTooLong);
+  // In the other order too; a stream too long is refused by Find.
   PartStreamEnds reversed;
-  EXPECT_EQ(Find(reversed, 0), std::nullopt);
-  EXPECT_EQ(Find(reversed, 300'000), kEndByte);
+  BinaryFile file = BinaryFile::OpenForReading(fs_, "file");
+  EXPECT_THROW(reversed.Find(file, file.Size(), 0), IoError);
+  EXPECT_EQ(reversed.Find(file, file.Size(), 300'000), kEndByte);
 }
 
 class PatternCacheTest : public ::testing::Test, public AccompFixture {};
