@@ -119,10 +119,10 @@ std::string SongText(const CaptureInfo& info) {
 
 std::string PatternsText(const std::vector<PatternInfo>& patterns) {
   if (patterns.empty()) return "Patterns: none\n";
-  // The last four columns: the events of each part.
+  // The last four columns: the events of each accompaniment part.
   std::string text =
-      "Patterns:\n  Number  Name      Time   Bars  Length  Part 1  Part 2  "
-      "Part 3  Part 4\n";
+      "Patterns:\n  Number  Name      Time   Bars  Length  Chord 1  Chord 2  "
+      "   Bass    Drums\n";
   bool anyDamaged = false;
   for (const PatternInfo& p : patterns) {
     text += Format(
@@ -131,12 +131,12 @@ std::string PatternsText(const std::vector<PatternInfo>& patterns) {
     for (int part = 0; part < 4; ++part) {
       const std::optional<int>& events = p.partEvents[part];
       if (p.damagedParts[part]) {
-        text += "       !";
+        text += "        !";
         anyDamaged = true;
       } else if (events) {
-        text += Format("  %6d", *events);
+        text += Format("  %7d", *events);
       } else {
-        text += "       -";
+        text += "        -";
       }
     }
     text += "\n";

@@ -24,6 +24,7 @@ else
     g++-mingw-w64-x86-64-posix wine wine64
     python3 python3-mido python3-jsonschema
     lintian desktop-file-utils
+    zsh fish
     libcli11-dev
     musescore3 libxml2-utils midicsv
     libfluidsynth-dev libsndfile1-dev

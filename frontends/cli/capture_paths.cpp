@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "accomp/pattern_library.h"
+#include "capture/capture_header.h"
+#include "frontends/cli/folder_options.h"
 #include "io/binary_file.h"
 #include "io/find_ignoring_case.h"
 #include "io/path.h"
@@ -41,10 +43,55 @@ std::string CaptureBaseName(const std::string& file) {
   return file;
 }
 
-std::optional<std::string> FindCapture(FileSystem& fs,
-                                       const std::string& base) {
+std::optional<FoundCapture> FindCapture(FileSystem& fs,
+                                        const std::string& file) {
+  std::string base = CaptureBaseName(file);
   std::string name = FindIgnoringCase(fs, base + ".EX", kExtensionLength);
-  if (IsReadable(fs, name)) return name;
+  if (!IsReadable(fs, name))
+    name = FindIgnoringCase(fs, base + ".EX", std::string::npos);
+  if (!IsReadable(fs, name)) return std::nullopt;
+  return FoundCapture{name, CaptureBaseName(name)};
+}
+
+std::string NoCaptureMessage(FileSystem& fs, const std::string& file,
+                             const std::string& kind) {
+  const std::string aKind = (kind.starts_with('a') ? "an " : "a ") + kind;
+  if (IsFolder(file))
+    return "a folder, not " + aKind + " (name the captures in it: " +
+           JoinPath(file, "*.EX") + ")";
+  if (EndsWithIgnoringCase(file, ".$LB") && IsReadable(fs, file))
+    return "a pattern library, not " + aKind +
+           " (vort patterns " + file + " lists its patterns)";
+  // The name looked for: as typed when it has the extension.
+  std::string base = CaptureBaseName(file);
+  return "no " + kind + " " + (base == file ? base + ".EX" : file);
+}
+
+std::string FindLibrary(FileSystem& fs, const std::string& file) {
+  if (IsReadable(fs, file)) return file;
+  std::string withExtension = FindIgnoringCase(fs, file + ".$LB", 4);
+  return IsReadable(fs, withExtension) ? withExtension : file;
+}
+
+std::optional<std::string> CaptureGivenForLibrary(FileSystem& fs,
+                                                  const std::string& file) {
+  if (EndsWithIgnoringCase(file, ".$LB")) return std::nullopt;
+  std::string capture = file;
+  if (!IsReadable(fs, file)) {
+    std::optional<FoundCapture> found = FindCapture(fs, file);
+    if (!found) return std::nullopt;
+    capture = found->path;
+  }
+  std::optional<CaptureKind> kind = KindOfCapture(fs, capture);
+  if (kind == CaptureKind::kSong)
+    return capture + ": a song capture, not a pattern library (vort info " +
+           capture + " shows what it holds, vort convert " + capture +
+           " converts it)";
+  if (kind == CaptureKind::kAllPatterns)
+    return capture +
+           ": an all-pattern capture, not a pattern library (vort library " +
+           capture + " builds " + CaptureBaseName(capture) +
+           ".$LB from it, vort info " + capture + " lists its patterns)";
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "frontends/cli/command_words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 
 namespace vortan {
@@ -23,6 +24,30 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
+// The word of candidates nearest to word, when one is near enough to be
+// a typo of it: a few edits away, or one that word begins.
+const std::string* Nearest(const std::string& word,
+                           const std::vector<std::string>& candidates) {
+  const std::string* nearest = nullptr;
+  size_t distance = 3;  // further is no typo
+  for (const std::string& candidate : candidates) {
+    const size_t d =
+        candidate.rfind(word, 0) == 0 ? 1 : EditDistance(word, candidate);
+    if (d < distance) {
+      distance = d;
+      nearest = &candidate;
+    }
+  }
+  return nearest;
+}
+
+// The option an option word names: "--name" of "--name=value", "-x" of
+// "-xVALUE" and of "-xy" (flags given together).
+std::string OptionNamed(const std::string& word) {
+  if (word.starts_with("--")) return word.substr(0, word.find('='));
+  return word.substr(0, 2);
+}
+
 }  // namespace
 
 std::vector<std::string> WithHelpWord(const std::vector<std::string>& args) {
@@ -41,18 +66,33 @@ std::optional<std::string> UnknownCommand(
   if (std::find(commands.begin(), commands.end(), word) != commands.end())
     return {};
   std::string message = "vort: " + word + " is not a command";
-  const std::string* nearest = nullptr;
-  size_t distance = 3;  // further is no typo
-  for (const std::string& command : commands) {
-    const size_t d =
-        command.rfind(word, 0) == 0 ? 1 : EditDistance(word, command);
-    if (d < distance) {
-      distance = d;
-      nearest = &command;
-    }
-  }
-  if (nearest != nullptr) message += "; did you mean " + *nearest + "?";
+  if (const std::string* nearest = Nearest(word, commands))
+    message += "; did you mean " + *nearest + "?";
   return message + " (vort help lists the commands)";
+}
+
+std::optional<std::string> UnknownOption(
+    const std::vector<std::string>& args, size_t first,
+    const std::string& command, const std::vector<std::string>& options) {
+  for (size_t i = first; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--") break;
+    // Not an option: a word without a leading dash, and a negative number.
+    if (word.size() < 2 || word[0] != '-' || std::isdigit(static_cast<unsigned char>(word[1])))
+      continue;
+    const std::string option = OptionNamed(word);
+    if (std::find(options.begin(), options.end(), option) != options.end())
+      continue;
+    const std::string named = command.empty() ? "vort" : "vort " + command;
+    std::string message = named + ": " + option + " is not an option";
+    // One letter is a few edits from every other: no guess for "-x".
+    const std::string* nearest =
+        option.starts_with("--") ? Nearest(option, options) : nullptr;
+    if (nearest != nullptr) message += "; did you mean " + *nearest + "?";
+    const std::string help = command.empty() ? "vort help" : "vort help " + command;
+    return message + " (" + help + " lists the options)";
+  }
+  return std::nullopt;
 }
 
 }  // namespace vortan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,5 +20,15 @@ std::vector<std::string> WithHelpWord(const std::vector<std::string>& args);
 std::optional<std::string> UnknownCommand(
     const std::vector<std::string>& args,
     const std::vector<std::string>& commands);
+
+// When a word of args from index first on looks like an option ("-x",
+// "--name", "--name=value") but is none of options (each spelled with its
+// dashes): the usage error to say for the first such word, naming the
+// command ("" for vort itself) and the nearest option when one is near;
+// nullopt when every option word is known. Negative numbers and the words
+// after "--" are no options.
+std::optional<std::string> UnknownOption(
+    const std::vector<std::string>& args, size_t first,
+    const std::string& command, const std::vector<std::string>& options);
 
 }  // namespace vortan

@@ -89,12 +89,13 @@ bool PassesStrictCheck(const std::string& capture, const std::string& folder,
 // Converts one capture; false when it could not be done.
 bool ConvertOne(const std::string& file, const ConvertOptions& options,
                 OutputFolder& output, CliConsole& console, FileSystem& fs) {
-  std::string base = CaptureBaseName(file);
-  std::optional<std::string> capture = FindCapture(fs, base);
-  if (!capture) {
-    console.Error(file + ": no song capture " + base + ".EX");
+  std::optional<FoundCapture> found = FindCapture(fs, file);
+  if (!found) {
+    console.Error(file + ": " + NoCaptureMessage(fs, file, "song capture"));
     return false;
   }
+  const std::string& base = found->base;
+  const std::string& capture = found->path;
   ConversionRequest request;
   request.baseName = base;
   request.libraryDirectory =
@@ -102,9 +103,9 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
   request.outputBase = ResultBase(base, output.path());
   HeldWarnings warnings(console);
   try {
-    std::optional<CaptureKind> kind = KindOfCapture(fs, *capture);
+    std::optional<CaptureKind> kind = KindOfCapture(fs, capture);
     if (kind != CaptureKind::kSong) {
-      console.Error(*capture + ": not a song capture" +
+      console.Error(capture + ": not a song capture" +
                     (kind == CaptureKind::kAllPatterns
                          ? " (an all-pattern capture becomes a library "
                            "with: vort library " +
@@ -113,35 +114,35 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
       return false;
     }
     if (options.strict &&
-        !PassesStrictCheck(*capture, request.libraryDirectory, console, fs))
+        !PassesStrictCheck(capture, request.libraryDirectory, console, fs))
       return false;
     output.Make();
     if (options.midi.forDaws)
       request.daw = DawMarksOf(
-          InspectCapture(fs, *capture, request.libraryDirectory).song,
+          InspectCapture(fs, capture, request.libraryDirectory).song,
           options.midi.gmReset);
     if (ConvertCapture(request, warnings, fs) != ConversionResult::kConverted) {
       warnings.Release(false);
-      console.Error(*capture + ": not a song capture");
+      console.Error(capture + ": not a song capture");
       return false;
     }
-    SongInfo song = InspectCapture(fs, *capture, request.libraryDirectory).song;
+    SongInfo song = InspectCapture(fs, capture, request.libraryDirectory).song;
     song.midi = options.midi;
     std::vector<std::string> missing =
-        MissingLibrariesMessage(*capture, request.libraryDirectory, song,
+        MissingLibrariesMessage(capture, request.libraryDirectory, song,
                                 warnings.ChordsDropped(), true);
     // A result with silent measures is said even with -q.
     if (missing.empty()) {
-      console.Result(Summary(*capture, request.outputBase, song));
+      console.Result(Summary(capture, request.outputBase, song));
     } else {
-      console.IncompleteResult(Summary(*capture, request.outputBase, song));
+      console.IncompleteResult(Summary(capture, request.outputBase, song));
     }
     warnings.Release(!missing.empty());
     for (const std::string& line : missing) console.Warn(line);
     return true;
   } catch (const VortanError& error) {
     warnings.Release(false);
-    console.Error(*capture + ": " + error.what());
+    console.Error(capture + ": " + error.what());
     return false;
   }
 }
@@ -150,7 +151,7 @@ int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& fs) {
   OutputFolder output(options.outputDirectory);
   if (std::optional<std::string> clash =
-          ResultClash(options.files, output.path(), ".MID")) {
+          ResultClash(fs, options.files, output.path(), ".MID")) {
     console.Error(*clash);
     return kUsageError;
   }

@@ -14,6 +14,11 @@ std::filesystem::path PathOf(const std::string& name) {
 
 }  // namespace
 
+bool IsFolder(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_directory(PathOf(name), error);
+}
+
 CLI::Validator ExistingFolder() {
   return CLI::Validator(
       [](std::string& name) -> std::string {

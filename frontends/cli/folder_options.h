@@ -1,11 +1,15 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
 
 namespace vortan {
 
 // Checks of vort's folder options, made when the command line is read: a
 // folder that fails one is a usage error, before anything is written.
+
+// The command-line name names an existing folder.
+bool IsFolder(const std::string& name);
 
 // -l DIR: an existing folder.
 CLI::Validator ExistingFolder();

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
@@ -12,31 +13,54 @@ namespace vortan {
 namespace {
 
 struct InfoOptions {
-  std::string file;  // a song capture or an all-pattern capture
+  std::vector<std::string> files;  // song captures or all-pattern captures
   std::string libraryDirectory;
   bool json = false;
   MidiForm midi;  // the conversion the figures describe
 };
 
-int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
-  std::string base = CaptureBaseName(options.file);
-  std::optional<std::string> capture = FindCapture(fs, base);
+// The report on one capture, text or JSON; nullopt when it could not be
+// made, with the reason said.
+std::optional<std::string> InfoOne(const std::string& file,
+                                   const InfoOptions& options,
+                                   CliConsole& console, FileSystem& fs) {
+  std::optional<FoundCapture> capture = FindCapture(fs, file);
   if (!capture) {
-    console.Error(options.file + ": no capture " + base + ".EX");
-    return 1;
+    console.Error(file + ": " + NoCaptureMessage(fs, file, "capture"));
+    return std::nullopt;
   }
   try {
     CaptureInfo info = InspectCapture(
-        fs, *capture, LibraryDirectory(fs, base, options.libraryDirectory));
+        fs, capture->path,
+        LibraryDirectory(fs, capture->base, options.libraryDirectory));
     info.song.midi = options.midi;
     for (const std::string& warning : info.song.warnings) console.Warn(warning);
-    console.Report(options.json ? CaptureInfoJson(info)
-                                : CaptureInfoText(info));
-    return 0;
+    return options.json ? CaptureInfoJson(info) : CaptureInfoText(info);
   } catch (const VortanError& error) {
-    console.Error(*capture + ": " + error.what());
-    return 1;
+    console.Error(capture->path + ": " + error.what());
+    return std::nullopt;
   }
+}
+
+// Says the reports as they come: text ones a blank line apart, JSON ones
+// as one array when several files were named.
+int RunInfo(const InfoOptions& options, CliConsole& console, FileSystem& fs) {
+  const bool array = options.json && options.files.size() > 1;
+  size_t done = 0;
+  for (const std::string& file : options.files) {
+    std::optional<std::string> report = InfoOne(file, options, console, fs);
+    if (!report) continue;
+    if (array) {
+      if (report->ends_with('\n')) report->pop_back();
+      report->insert(0, done == 0 ? "[\n" : ",\n");
+    } else if (done > 0) {
+      report->insert(0, "\n");
+    }
+    console.Report(*report);
+    ++done;
+  }
+  if (array) console.Report(done == 0 ? "[]\n" : "\n]\n");
+  return done == options.files.size() ? 0 : 1;
 }
 
 }  // namespace
@@ -45,11 +69,11 @@ Command AddInfoCommand(CLI::App& app) {
   auto options = std::make_shared<InfoOptions>();
   CLI::App* command = app.add_subcommand(
       "info",
-      "Show what a capture holds: song name, tempo, recorded tracks, "
+      "Show what captures hold: song name, tempo, recorded tracks, "
       "libraries and the chord chart; or the patterns of an all-pattern "
       "capture");
   command
-      ->add_option("FILE", options->file,
+      ->add_option("FILE", options->files,
                    "Song capture or all-pattern capture, with or without its "
                    "extension")
       ->required()
@@ -59,7 +83,8 @@ Command AddInfoCommand(CLI::App& app) {
                    "Look for the pattern libraries in DIR")
       ->type_name("DIR");
   command->add_flag("--json", options->json,
-                    "Print one JSON document (see vort-info.schema.json)");
+                    "Print one JSON document (see vort-info.schema.json); "
+                    "for several files, an array of them");
   AddMidiFormOptions(*command, options->midi);
   command->footer(
       "The chord chart has one line per measure in play order, repeats "

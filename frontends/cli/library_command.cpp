@@ -72,18 +72,19 @@ std::string PatternCount(FileSystem& fs, const std::string& library) {
 
 bool LibraryOne(const std::string& file, OutputFolder& output,
                 CliConsole& console, FileSystem& fs) {
-  std::string base = CaptureBaseName(file);
-  std::optional<std::string> capture = FindCapture(fs, base);
-  if (!capture) {
-    console.Error(file + ": no all-pattern capture " + base + ".EX");
+  std::optional<FoundCapture> found = FindCapture(fs, file);
+  if (!found) {
+    console.Error(file + ": " + NoCaptureMessage(fs, file, "all-pattern capture"));
     return false;
   }
+  const std::string& base = found->base;
+  const std::string& capture = found->path;
   std::string resultBase = ResultBase(base, output.path());
   std::string result = resultBase + ".$LB";
   try {
     output.Make();
-    BuildOne(*capture, resultBase, console, fs);
-    console.Result(*capture + " -> " + result + PatternCount(fs, result));
+    BuildOne(capture, resultBase, console, fs);
+    console.Result(capture + " -> " + result + PatternCount(fs, result));
     if (!IsSectionName(FileNameOf(resultBase)))
       console.Warn(result +
                    ": warning: the converters read only libraries named "
@@ -91,7 +92,7 @@ bool LibraryOne(const std::string& file, OutputFolder& output,
                    "Ending, User ($LB)");
     return true;
   } catch (const VortanError& error) {
-    console.Error(*capture + ": " + error.what());
+    console.Error(capture + ": " + error.what());
     return false;
   }
 }
@@ -100,7 +101,7 @@ int RunLibrary(const LibraryOptions& options, CliConsole& console,
                FileSystem& fs) {
   OutputFolder output(options.outputDirectory);
   if (std::optional<std::string> clash =
-          ResultClash(options.files, output.path(), ".$LB")) {
+          ResultClash(fs, options.files, output.path(), ".$LB")) {
     console.Error(*clash);
     return kUsageError;
   }

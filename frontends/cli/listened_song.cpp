@@ -80,22 +80,23 @@ ListenedSong LoadMidiFile(const std::string& file, FileSystem& fs) {
 ListenedSong ConvertInMemory(const std::string& file,
                              const std::string& libraryDirectory,
                              CliConsole& console, FileSystem& fs) {
-  std::string base = CaptureBaseName(file);
-  std::optional<std::string> capture = FindCapture(fs, base);
-  if (!capture)
-    throw VortanError(kFileNotFound, "no song capture " + base + ".EX");
-  if (KindOfCapture(fs, *capture) != CaptureKind::kSong)
-    throw VortanError(kGeneralFailure, *capture + " is not a song capture");
+  std::optional<FoundCapture> found = FindCapture(fs, file);
+  if (!found)
+    throw VortanError(kFileNotFound, NoCaptureMessage(fs, file, "song capture"));
+  const std::string& base = found->base;
+  const std::string& capture = found->path;
+  if (KindOfCapture(fs, capture) != CaptureKind::kSong)
+    throw VortanError(kGeneralFailure, capture + " is not a song capture");
   ConversionRequest request;
   request.baseName = base;
   request.libraryDirectory = LibraryDirectory(fs, base, libraryDirectory);
   request.outputBase = base;
   ResultsInMemory memory(fs);
   if (ConvertCapture(request, console, memory) != ConversionResult::kConverted)
-    throw VortanError(kGeneralFailure, *capture + " is not a song capture");
-  SongInfo info = InspectCapture(fs, *capture, request.libraryDirectory).song;
+    throw VortanError(kGeneralFailure, capture + " is not a song capture");
+  SongInfo info = InspectCapture(fs, capture, request.libraryDirectory).song;
   ListenedSong song;
-  song.file = *capture;
+  song.file = capture;
   song.resultBase = base;
   song.midi = memory.Contents(base + ".MID");
   song.parts = PartsOf(info);

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ const char kFooter[] =
     "Exit status: 0 when every file was done, 1 when any failed, 2 for a "
     "usage error.";
 
+// The words that name app's options: "-h", "--help", ...
+std::vector<std::string> OptionWords(const CLI::App& app) {
+  std::vector<std::string> words;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_snames())
+      words.push_back("-" + name);
+    for (const std::string& name : option->get_lnames())
+      words.push_back("--" + name);
+  }
+  return words;
+}
+
+// The usage error for a word of args that is no option of its command (or
+// of vort, before a command), with the nearest option; nullopt when there
+// is none.
+std::optional<std::string> UnknownOptionOf(const CLI::App& app,
+                                           const std::vector<std::string>& args) {
+  for (const CLI::App* command : app.get_subcommands({}))
+    if (args.size() > 1 && args[1] == command->get_name())
+      return vortan::UnknownOption(args, 2, command->get_name(),
+                                   OptionWords(*command));
+  return vortan::UnknownOption(args, 1, "", OptionWords(app));
+}
+
 int Run(const std::vector<std::string>& typed) {
   const std::vector<std::string> args = vortan::WithHelpWord(typed);
   CLI::App app(kDescription, "vort");
@@ -77,6 +102,13 @@ int Run(const std::vector<std::string>& typed) {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& error) {
+    // An option vort does not know is the likely cause of any failure to
+    // read the command line (not of asking for help or the version).
+    if (error.get_exit_code() != 0)
+      if (std::optional<std::string> unknown = UnknownOptionOf(app, args)) {
+        std::fprintf(stderr, "%s\n", unknown->c_str());
+        return kUsageError;
+      }
     int status = app.exit(error);
     return status == 0 ? 0 : kUsageError;
   }

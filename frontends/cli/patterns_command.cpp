@@ -3,10 +3,10 @@
 
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/folder_options.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/json/info_json.h"
-#include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -17,16 +17,17 @@ struct PatternsOptions {
   bool json = false;
 };
 
-// The library file: as given, or with ".$LB" added.
-std::string LibraryFile(FileSystem& fs, const std::string& file) {
-  if (IsReadable(fs, file)) return file;
-  std::string withExtension = FindIgnoringCase(fs, file + ".$LB", 4);
-  return IsReadable(fs, withExtension) ? withExtension : file;
-}
-
 int RunPatterns(const PatternsOptions& options, CliConsole& console,
                 FileSystem& fs) {
-  std::string file = LibraryFile(fs, options.file);
+  std::string file = FindLibrary(fs, options.file);
+  if (IsFolder(file)) {
+    console.Error(file + ": a folder, not a pattern library");
+    return 1;
+  }
+  if (std::optional<std::string> capture = CaptureGivenForLibrary(fs, file)) {
+    console.Error(*capture);
+    return 1;
+  }
   try {
     LibraryInfo info = InspectLibrary(fs, file);
     console.Report(options.json ? LibraryInfoJson(info)
@@ -45,7 +46,8 @@ Command AddPatternsCommand(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "patterns",
       "List the patterns of a pattern library: number, name, time "
-      "signature, bars, length and events per part");
+      "signature, bars, length and the events of each part (chord 1, chord "
+      "2, bass, drums)");
   command
       ->add_option("LIBRARY", options->file,
                    "Pattern library, with or without its extension .$LB")

@@ -25,12 +25,15 @@ std::string PlaceOf(const std::string& resultBase) {
 
 }  // namespace
 
-std::optional<std::string> ResultClash(const std::vector<std::string>& files,
+std::optional<std::string> ResultClash(FileSystem& fs,
+                                       const std::vector<std::string>& files,
                                        const std::string& outputDirectory,
                                        const std::string& result) {
   std::map<std::string, const std::string*> firstFileOf;
   for (const std::string& file : files) {
-    const std::string base = ResultBase(CaptureBaseName(file), outputDirectory);
+    std::optional<FoundCapture> capture = FindCapture(fs, file);
+    const std::string base = ResultBase(
+        capture ? capture->base : CaptureBaseName(file), outputDirectory);
     auto [earlier, fresh] = firstFileOf.emplace(PlaceOf(base), &file);
     if (fresh) continue;
     std::string message = *earlier->second;

@@ -96,24 +96,25 @@ std::string Summary(const std::string& capture, const std::string& result,
 
 bool SheetOne(const std::string& file, const SheetOptions& options,
               CliConsole& console, FileSystem& fs) {
-  std::string base = CaptureBaseName(file);
-  std::optional<std::string> capture = FindCapture(fs, base);
-  if (!capture) {
-    console.Error(file + ": no song capture " + base + ".EX");
+  std::optional<FoundCapture> found = FindCapture(fs, file);
+  if (!found) {
+    console.Error(file + ": " + NoCaptureMessage(fs, file, "song capture"));
     return false;
   }
+  const std::string& base = found->base;
+  const std::string& capture = found->path;
   try {
-    if (KindOfCapture(fs, *capture) != CaptureKind::kSong) {
-      console.Error(*capture + ": not a song capture");
+    if (KindOfCapture(fs, capture) != CaptureKind::kSong) {
+      console.Error(capture + ": not a song capture");
       return false;
     }
     CaptureInfo info = InspectCapture(
-        fs, *capture, LibraryDirectory(fs, base, options.libraryDirectory));
+        fs, capture, LibraryDirectory(fs, base, options.libraryDirectory));
     for (const std::string& warning : info.song.warnings) console.Warn(warning);
     std::string reason;
     std::optional<LeadSheet> sheet = SongSheet(info.song, options, reason);
     if (!sheet) {
-      console.Error(*capture + ": " + reason);
+      console.Error(capture + ": " + reason);
       return false;
     }
     std::string text = Rendered(*sheet, options.format);
@@ -126,10 +127,10 @@ bool SheetOne(const std::string& file, const SheetOptions& options,
     std::string result =
         ResultBase(base, folder.path()) + Extension(options.format);
     WriteResult(fs, result, text);
-    console.Result(Summary(*capture, result, *sheet));
+    console.Result(Summary(capture, result, *sheet));
     return true;
   } catch (const VortanError& error) {
-    console.Error(*capture + ": " + error.what());
+    console.Error(capture + ": " + error.what());
     return false;
   }
 }

@@ -15,7 +15,7 @@ TEST_F(VortTest, HelpGoesToStandardOutputForTheProgramAndEachCommand) {
            {{"-h"}, "vort converts the memory dump of a pattern"},
            {{"convert", "--help"}, "Convert song captures into"},
            {{"library", "-h"}, "Build a pattern library"},
-           {{"info", "--help"}, "Show what a capture holds"},
+           {{"info", "--help"}, "Show what captures hold"},
            {{"patterns", "--help"}, "List the patterns of a pattern library"},
        }) {
     ProgramResult result = Vort(c.args);
@@ -54,6 +54,40 @@ TEST_F(VortTest, HelpIsACommandAndATypoGetsTheNearestCommand) {
   }
 }
 
+TEST_F(VortTest, AnUnknownOptionGetsTheNearestOptionOfItsCommand) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"convert", "--librarys", "libs", "DEMO"},
+       "vort convert: --librarys is not an option; did you mean --libraries? "
+       "(vort help convert lists the options)\n"},
+      {{"convert", "DEMO", "--lib=libs"},
+       "vort convert: --lib is not an option; did you mean --libraries? "
+       "(vort help convert lists the options)\n"},
+      {{"info", "--jsno", "DEMO"},
+       "vort info: --jsno is not an option; did you mean --json? (vort help "
+       "info lists the options)\n"},
+      {{"--verison"},
+       "vort: --verison is not an option; did you mean --version? (vort "
+       "help lists the options)\n"},
+      // --json belongs to other commands; one letter gets no guess.
+      {{"convert", "--json", "DEMO"},
+       "vort convert: --json is not an option (vort help convert lists the "
+       "options)\n"},
+      {{"library", "-x", "Normal"},
+       "vort library: -x is not an option (vort help library lists the "
+       "options)\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult result = Vort(c.args);
+    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_EQ(FilesIn(""), std::vector<std::string>{});
+}
+
 TEST_F(VortTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{
@@ -61,8 +95,7 @@ TEST_F(VortTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
            {"convert"},
            {"convert", "-q", "-v", "song"},
            {"convert", "-o"},
-           {"convert", "--colour", "song"},
-           {"info", "a", "b"},
+           {"info", "-l"},
            {"patterns"},
        }) {
     ProgramResult result = Vort(args);

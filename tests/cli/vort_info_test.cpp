@@ -143,9 +143,9 @@ const char kChartJson[] = R"({
 })";
 
 const char kNormalPatterns[] =
-    R"(  Number  Name      Time   Bars  Length  Part 1  Part 2  Part 3  Part 4
-       0  NORMAL-0  4/4       1      99       6       -       4       6
-       1  WALTZ  1  3/4       2      85       2       6       4       -
+    R"(  Number  Name      Time   Bars  Length  Chord 1  Chord 2     Bass    Drums
+       0  NORMAL-0  4/4       1      99        6        -        4        6
+       1  WALTZ  1  3/4       2      85        2        6        4        -
 )";
 
 const char kNormalPatternsJson[] = R"([
@@ -224,12 +224,12 @@ TEST_F(VortInfoTest, ADamagedPatternIsListedAndItsLibraryStillBuilds) {
 
   const std::string rows =
       "Patterns:\n"
-      "  Number  Name      Time   Bars  Length  Part 1  Part 2  Part 3  Part "
-      "4\n"
-      "       0  NORMAL-0  4/4       1      99       6       -       4       "
-      "6\n"
-      "       1  WALTZ  1  3/4       2      85       2       !       4       "
-      "-\n"
+      "  Number  Name      Time   Bars  Length  Chord 1  Chord 2     Bass    "
+      "Drums\n"
+      "       0  NORMAL-0  4/4       1      99        6        -        4     "
+      "   6\n"
+      "       1  WALTZ  1  3/4       2      85        2        !        4     "
+      "   -\n"
       "  (- an absent part; ! a damaged part, whose events run past the end of "
       "the file:\n"
       "   a song that plays its pattern cannot be converted)\n";
@@ -262,6 +262,83 @@ TEST_F(VortInfoTest, EveryDocumentFollowsTheSchema) {
                Output({"info", "--json", "odd"}),
                Output({"patterns", "--json", "odd"}),
                Output({"patterns", "--json", "libs/Fill1.$LB"})});
+}
+
+TEST_F(VortInfoTest, SeveralFilesAreReportedInTurnAndAFailureDoesNotStopThem) {
+  PutChartSong("");
+  auto patterns = SamplePatterns("Normal");
+  Put("Normal.EX", PatternCapture(PatternDump(patterns)));
+  const std::string song = Output({"info", "CHART"});
+  const std::string capture = Output({"info", "Normal"});
+
+  ProgramResult text = Vort({"info", "CHART", "gone", "Normal"});
+  EXPECT_EQ(text.exitStatus, 1) << text.Describe();
+  EXPECT_EQ(text.out, song + "\n" + capture);
+  EXPECT_EQ(text.err, "gone: no capture gone.EX\n");
+
+  const std::string documents = Output({"info", "--json", "CHART", "Normal"});
+  EXPECT_EQ(json::parse(documents),
+            json::array({json::parse(Output({"info", "--json", "CHART"})),
+                         json::parse(Output({"info", "--json", "Normal"}))}));
+  ExpectValid({documents});
+}
+
+// What a user hands to the wrong command is named, with the command for it.
+TEST_F(VortInfoTest, AFileForAnotherCommandIsNamedWithTheCommandForIt) {
+  Put("SONG.EX", SampleSongCapture());
+  Put("Normal.EX", PatternCapture(PatternDump(SamplePatterns("Normal"))));
+  Put("Normal.$LB", PatternLibraryBytes(SamplePatterns("Normal")));
+  Put("songs/keep", "");
+  const std::string song =
+      "SONG.EX: a song capture, not a pattern library (vort info SONG.EX "
+      "shows what it holds, vort convert SONG.EX converts it)\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"patterns", "SONG.EX"}, song},
+           {{"patterns", "SONG"}, song},
+           {{"patterns", "Normal.EX"},
+            "Normal.EX: an all-pattern capture, not a pattern library (vort "
+            "library Normal.EX builds Normal.$LB from it, vort info "
+            "Normal.EX lists its patterns)\n"},
+           {{"patterns", "songs"}, "songs: a folder, not a pattern library\n"},
+           {{"info", "Normal.$LB"},
+            "Normal.$LB: a pattern library, not a capture (vort patterns "
+            "Normal.$LB lists its patterns)\n"},
+           {{"convert", "Normal.$LB"},
+            "Normal.$LB: a pattern library, not a song capture (vort "
+            "patterns Normal.$LB lists its patterns)\n"},
+           {{"library", "Normal.$LB"},
+            "Normal.$LB: a pattern library, not an all-pattern capture (vort "
+            "patterns Normal.$LB lists its patterns)\n"},
+           {{"convert", "songs"},
+            "songs: a folder, not a song capture (name the captures in it: "
+            "songs/*.EX)\n"},
+           {{"info", "gone.ex"}, "gone.ex: no capture gone.ex\n"},
+       }) {
+    ProgramResult result = Vort(c.args);
+    EXPECT_EQ(result.exitStatus, 1) << result.Describe();
+    EXPECT_EQ(result.out, "") << c.err;
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_EQ(FilesIn("songs"), std::vector<std::string>{"keep"});
+}
+
+// The dumps come with DOS names: a name typed in another case finds the
+// file, which the report and the results are named after.
+TEST_F(VortInfoTest, ANameInAnotherCaseFindsTheFileAsSpelledOnDisk) {
+  Put("SONG.EX", SampleSongCapture());
+  for (const auto& [library, bytes] : SampleLibraries()) Put(library, bytes);
+  std::string report = Output({"info", "song.ex"});
+  EXPECT_EQ(report.substr(0, report.find('\n')), "File:       SONG.EX");
+
+  ProgramResult converted = Vort({"convert", "song"});
+  EXPECT_EQ(converted.exitStatus, 0) << converted.Describe();
+  EXPECT_EQ(converted.out.substr(0, 31), "SONG.EX -> SONG.MID, SONG.SLG: ");
+  EXPECT_TRUE(Exists("SONG.MID") && Exists("SONG.SLG"));
+  EXPECT_FALSE(Exists("song.MID") || Exists("song.SLG"));
 }
 
 TEST_F(VortInfoTest, FailuresAreOneLineAndStatusOne) {
