@@ -18,9 +18,9 @@ constexpr int32_t kStartTime = 0;
 // one transferred in text mode, with CR LF turned into LF, looks like this.
 void WarnWhenNoSongData(const RunContext& run, const SongImageParts& parts) {
   if (parts.trackCount == 1 && !parts.backing)
-    run.console.Warn(
-        "Warning: the capture holds no song data (a capture transferred in "
-        "text mode, with CR LF turned into LF, gives this)");
+    run.Warn(
+        "the capture holds no song data (a capture transferred in text mode, "
+        "with CR LF turned into LF, gives this)");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ StagedFile BuildPatternLibrary(FileSystem& fs, BinaryFile& capture,
   StagedFile staged(fs, baseName + ".$LB");
   BinaryFile& library = staged.file();
   library.Seek(kIndexSize);
-  PatternDumpCopier copier(library, console);
+  PatternDumpCopier copier(library, console, capture.name());
   ReadDataBlocks(capture, [&copier](const BlockPayload& payload) {
     for (uint8_t byte : payload) copier.Feed(byte);
   });

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "capture/packed_time_signature.h"
 #include "io/vortan_error.h"
@@ -23,8 +24,9 @@ constexpr int64_t kMaxRecordOffset = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 PatternDumpCopier::PatternDumpCopier(BinaryFile& library,
-                                     ProgressConsole& console)
-    : library_(library), console_(console) {}
+                                     ProgressConsole& console,
+                                     std::string capture)
+    : library_(library), console_(console), capture_(std::move(capture)) {}
 
 void PatternDumpCopier::Feed(uint8_t byte) {
   if (dumpState_ == kListEnded) return;
@@ -57,8 +59,8 @@ void PatternDumpCopier::StartPatternOrEndList(uint8_t byte) {
   dumpState_ = kDroppedHeadByte;
   skipping_ = byte >= kPatternsPerLibrary;
   if (skipping_) {
-    console_.Warn("Warning: pattern number " + std::to_string(byte) +
-                  " is above 99; its pattern is skipped");
+    Warn("pattern number " + std::to_string(byte) +
+         " is above 99; its pattern is skipped");
     return;
   }
   int64_t position = library_.Position();
@@ -77,9 +79,8 @@ void PatternDumpCopier::ClosePattern() {
   IndexEntry& entry = index_[currentPattern_];
   int64_t length = library_.Position() - entry.recordOffset;
   if (length > std::numeric_limits<uint16_t>::max()) {
-    console_.Warn("Warning: pattern " + std::to_string(currentPattern_) +
-                  " is longer than 65535 bytes; its index length is kept "
-                  "at 65535");
+    Warn("pattern " + std::to_string(currentPattern_) +
+         " is longer than 65535 bytes; its index length is kept at 65535");
     length = std::numeric_limits<uint16_t>::max();
   }
   entry.recordLength = static_cast<uint16_t>(length);
@@ -88,6 +89,10 @@ void PatternDumpCopier::ClosePattern() {
 
 void PatternDumpCopier::Copy(uint8_t byte) {
   if (!skipping_) library_.WriteByte(byte);
+}
+
+void PatternDumpCopier::Warn(const std::string& text) {
+  console_.Warn(capture_ + ": warning: " + text);
 }
 
 }  // namespace vortan

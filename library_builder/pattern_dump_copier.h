@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "io/binary_file.h"
 #include "io/progress_console.h"
@@ -18,8 +19,9 @@ namespace vortan {
 class PatternDumpCopier {
  public:
   // Records are written to library from its current position on; warnings
-  // go to console.
-  PatternDumpCopier(BinaryFile& library, ProgressConsole& console);
+  // about the dump go to console as "capture: warning: ...".
+  PatternDumpCopier(BinaryFile& library, ProgressConsole& console,
+                    std::string capture);
 
   void Feed(uint8_t byte);
   const PatternIndex& index() const { return index_; }
@@ -28,9 +30,11 @@ class PatternDumpCopier {
   void StartPatternOrEndList(uint8_t byte);
   void ClosePattern();
   void Copy(uint8_t byte);
+  void Warn(const std::string& text);
 
   BinaryFile& library_;
   ProgressConsole& console_;
+  std::string capture_;
   PatternIndex index_{};
   // -1 once the list has ended, 0 before a pattern number, then 1 for the
   // first byte of the dump head up to 41 for the event data. It stops

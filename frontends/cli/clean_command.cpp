@@ -36,7 +36,7 @@ bool CleanFolder(const std::string& folder, const CleanOptions& options,
         if (open->RemoveUnlessInUse(name)) {
           console.Result("removed " + path);
         } else {
-          console.Warn(path + ": in use by a running program, kept");
+          console.Warn(path + ": warning: in use by a running program, kept");
         }
       } catch (const VortanError& error) {
         console.Error(path + ": " + error.what());

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/command_words.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/wrapped_help.h"
 #include "frontends/common/exit_status.h"
 #include "frontends/common/program_arguments.h"
 #include "frontends/common/program_start.h"
@@ -43,8 +45,10 @@ const char kFooter[] =
     "capture's folder when it holds any of them, else in the current "
     "folder.\n"
     "\n"
-    "Exit status: 0 when every file was done, 1 when any failed, 2 for a "
-    "usage error.";
+    "Exit status:\n"
+    "  0  every file was done\n"
+    "  1  a file failed (vort goes on with the others)\n"
+    "  2  a usage error: nothing was done";
 
 // The words that name app's options: "-h", "--help", ...
 std::vector<std::string> OptionWords(const CLI::App& app) {
@@ -73,6 +77,8 @@ std::optional<std::string> UnknownOptionOf(const CLI::App& app,
 int Run(const std::vector<std::string>& typed) {
   const std::vector<std::string> args = vortan::WithHelpWord(typed);
   CLI::App app(kDescription, "vort");
+  // Before the commands, which take it over.
+  app.formatter(std::make_shared<vortan::WrappedHelp>());
   app.set_version_flag("--version", "vort " VORT_VERSION);
   app.require_subcommand(1);
 

@@ -1,4 +1,3 @@
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,14 +164,16 @@ Command AddSheetCommand(CLI::App& app) {
       ->add_option("-l,--libraries", options->libraryDirectory,
                    "Look for the pattern libraries in DIR")
       ->type_name("DIR");
-  const std::map<std::string, SheetFormat> formats = {
-      {"musicxml", SheetFormat::kMusicXml},
-      {"chordpro", SheetFormat::kChordPro},
-      {"ireal", SheetFormat::kIreal}};
   command
-      ->add_option("--format", options->format,
-                   "musicxml (the default), chordpro or ireal")
-      ->transform(CLI::CheckedTransformer(formats))
+      ->add_option_function<std::string>(
+          "--format",
+          [options](const std::string& value) {
+            options->format = value == "chordpro" ? SheetFormat::kChordPro
+                              : value == "ireal"  ? SheetFormat::kIreal
+                                                  : SheetFormat::kMusicXml;
+          },
+          "musicxml (the default), chordpro or ireal")
+      ->check(CLI::IsMember({"musicxml", "chordpro", "ireal"}))
       ->type_name("FORMAT");
   command
       ->add_option("--melody", options->melodyTrack,

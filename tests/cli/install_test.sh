@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a user gets: the
-# programs in bin/, vort's man page and bash completion where man and
-# bash-completion look, and the JSON schema.
+# programs in bin/, vort's man page where man looks, its bash, zsh and fish
+# completions where those shells look (each tried in its shell when the
+# shell is there), and the JSON schema.
 #
 # Usage: install_test.sh BUILD_DIRECTORY WORK_DIRECTORY
 set -euo pipefail
@@ -25,9 +26,12 @@ check "the installed vort runs" \
   [ "$("$prefix/bin/vort" --version)" = "$("$build/frontends/cli/vort" --version)" ]
 man_page="$prefix/share/man/man1/vort.1.gz"
 check "the man page is installed" [ -s "$man_page" ]
-for command in convert library info patterns; do
+for command in convert library info patterns sheet render play clean; do
   check "the man page describes vort $command" \
     zgrep -q "^\.SS \"vort $command " "$man_page"
+done
+for section in "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+  check "the man page has $section" zgrep -q "^\.SH $section\$" "$man_page"
 done
 check "the man page lists the options of convert" \
   zgrep -q 'libraries' "$man_page"
@@ -61,4 +65,38 @@ check "libraries and folders complete for patterns" \
   [ "$(complete_line vort patterns '')" = "Normal.\$LB songs/ " ]
 check "a folder completes after -o" \
   [ "$(complete_line vort convert -o '')" = "songs/ " ]
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+zsh_completion="$prefix/share/zsh/vendor-completions/_vort"
+check "the zsh completion is installed" [ -s "$zsh_completion" ]
+if command -v zsh >/dev/null; then
+  zsh_shows() {  # line: what zsh lists for it
+    (cd "$work" && zsh -f "$here/complete_in_zsh.zsh" \
+      "$(dirname "$zsh_completion")" "$1")
+  }
+  # zsh shows the library names with the $ quoted.
+  shown=$(zsh_shows 'vort patterns ')
+  check "zsh completes libraries for patterns" grep -qF 'Normal.\$LB' <<<"$shown"
+  check "zsh completes folders for patterns" grep -qF 'songs/' <<<"$shown"
+  check "zsh completes no capture for patterns" \
+    test "$(grep -cF DEMO.EX <<<"$shown")" = 0
+  check "zsh completes the options of a command" \
+    grep -qF -- '--libraries' <<<"$(zsh_shows 'vort convert --li')"
+fi
+
+fish_completion="$prefix/share/fish/vendor_completions.d/vort.fish"
+check "the fish completion is installed" [ -s "$fish_completion" ]
+if command -v fish >/dev/null; then
+  fish_offers() {  # line: the completions fish offers for it, names only
+    (cd "$work" && fish --no-config -c "source '$fish_completion'
+      complete -C '$1'" | cut -f1 | sort | tr '\n' ' ')
+  }
+  check "fish completes commands" [ "$(fish_offers 'vort in')" = "info " ]
+  check "fish completes captures and folders for convert" \
+    [ "$(fish_offers 'vort convert ')" = "DEMO.EX songs/ " ]
+  check "fish completes libraries and folders for patterns" \
+    [ "$(fish_offers 'vort patterns ')" = "Normal.\$LB songs/ " ]
+  check "fish completes the values of an option" \
+    [ "$(fish_offers 'vort convert --midi ')" = "daw exact " ]
+fi
 exit "$failed"

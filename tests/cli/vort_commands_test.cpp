@@ -24,6 +24,21 @@ TEST_F(VortTest, HelpGoesToStandardOutputForTheProgramAndEachCommand) {
         << result.Describe();
     EXPECT_EQ(result.err, "");
   }
+  // Every help fits a terminal of 80 columns.
+  for (const std::string command :
+       {"", "convert", "library", "info", "patterns", "sheet", "render", "play",
+        "clean"}) {
+    std::vector<std::string> args = {"--help"};
+    if (!command.empty()) args.insert(args.begin(), command);
+    const std::string help = Vort(args).out;
+    size_t start = 0;
+    while (start < help.size()) {
+      const size_t end = help.find('\n', start);
+      const std::string line = help.substr(start, end - start);
+      EXPECT_LE(line.size(), 80u) << command << ": " << line;
+      start = end == std::string::npos ? help.size() : end + 1;
+    }
+  }
   ProgramResult version = Vort({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.out, "vort " VORT_VERSION "\n");

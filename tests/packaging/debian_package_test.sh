@@ -31,6 +31,8 @@ for file in /usr/bin/vort /usr/bin/vortan /usr/bin/patbank /usr/bin/VORTANW \
   /usr/share/man/man1/vort.1.gz /usr/share/man/man1/vortan.1.gz \
   /usr/share/man/man1/patbank.1.gz /usr/share/man/man1/VORTANW.1.gz \
   /usr/share/bash-completion/completions/vort \
+  /usr/share/zsh/vendor-completions/_vort \
+  /usr/share/fish/vendor_completions.d/vort.fish \
   /usr/share/doc/vortan/vort-info.schema.json \
   /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz \
   /usr/share/applications/vortanw.desktop \
