@@ -57,11 +57,11 @@ std::string NoCaptureMessage(FileSystem& fs, const std::string& file,
                              const std::string& kind) {
   const std::string aKind = (kind.starts_with('a') ? "an " : "a ") + kind;
   if (IsFolder(file))
-    return "a folder, not " + aKind + " (name the captures in it: " +
-           JoinPath(file, "*.EX") + ")";
+    return "a folder, not " + aKind +
+           " (name the captures in it: " + JoinPath(file, "*.EX") + ")";
   if (EndsWithIgnoringCase(file, ".$LB") && IsReadable(fs, file))
-    return "a pattern library, not " + aKind +
-           " (vort patterns " + file + " lists its patterns)";
+    return "a pattern library, not " + aKind + " (vort patterns " + file +
+           " lists its patterns)";
   // The name looked for: as typed when it has the extension.
   std::string base = CaptureBaseName(file);
   return "no " + kind + " " + (base == file ? base + ".EX" : file);

@@ -78,7 +78,8 @@ std::optional<std::string> UnknownOption(
     const std::string& word = args[i];
     if (word == "--") break;
     // Not an option: a word without a leading dash, and a negative number.
-    if (word.size() < 2 || word[0] != '-' || std::isdigit(static_cast<unsigned char>(word[1])))
+    if (word.size() < 2 || word[0] != '-' ||
+        std::isdigit(static_cast<unsigned char>(word[1])))
       continue;
     const std::string option = OptionNamed(word);
     if (std::find(options.begin(), options.end(), option) != options.end())
@@ -89,7 +90,8 @@ std::optional<std::string> UnknownOption(
     const std::string* nearest =
         option.starts_with("--") ? Nearest(option, options) : nullptr;
     if (nearest != nullptr) message += "; did you mean " + *nearest + "?";
-    const std::string help = command.empty() ? "vort help" : "vort help " + command;
+    const std::string help =
+        command.empty() ? "vort help" : "vort help " + command;
     return message + " (" + help + " lists the options)";
   }
   return std::nullopt;

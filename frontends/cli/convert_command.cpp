@@ -118,9 +118,9 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
       return false;
     output.Make();
     if (options.midi.forDaws)
-      request.daw = DawMarksOf(
-          InspectCapture(fs, capture, request.libraryDirectory).song,
-          options.midi.gmReset);
+      request.daw =
+          DawMarksOf(InspectCapture(fs, capture, request.libraryDirectory).song,
+                     options.midi.gmReset);
     if (ConvertCapture(request, warnings, fs) != ConversionResult::kConverted) {
       warnings.Release(false);
       console.Error(capture + ": not a song capture");

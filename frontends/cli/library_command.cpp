@@ -74,7 +74,8 @@ bool LibraryOne(const std::string& file, OutputFolder& output,
                 CliConsole& console, FileSystem& fs) {
   std::optional<FoundCapture> found = FindCapture(fs, file);
   if (!found) {
-    console.Error(file + ": " + NoCaptureMessage(fs, file, "all-pattern capture"));
+    console.Error(file + ": " +
+                  NoCaptureMessage(fs, file, "all-pattern capture"));
     return false;
   }
   const std::string& base = found->base;

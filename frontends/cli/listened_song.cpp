@@ -82,7 +82,8 @@ ListenedSong ConvertInMemory(const std::string& file,
                              CliConsole& console, FileSystem& fs) {
   std::optional<FoundCapture> found = FindCapture(fs, file);
   if (!found)
-    throw VortanError(kFileNotFound, NoCaptureMessage(fs, file, "song capture"));
+    throw VortanError(kFileNotFound,
+                      NoCaptureMessage(fs, file, "song capture"));
   const std::string& base = found->base;
   const std::string& capture = found->path;
   if (KindOfCapture(fs, capture) != CaptureKind::kSong)

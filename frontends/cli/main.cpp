@@ -65,8 +65,8 @@ std::vector<std::string> OptionWords(const CLI::App& app) {
 // The usage error for a word of args that is no option of its command (or
 // of vort, before a command), with the nearest option; nullopt when there
 // is none.
-std::optional<std::string> UnknownOptionOf(const CLI::App& app,
-                                           const std::vector<std::string>& args) {
+std::optional<std::string> UnknownOptionOf(
+    const CLI::App& app, const std::vector<std::string>& args) {
   for (const CLI::App* command : app.get_subcommands({}))
     if (args.size() > 1 && args[1] == command->get_name())
       return vortan::UnknownOption(args, 2, command->get_name(),

@@ -40,31 +40,51 @@ check "the schema is installed" \
 
 completion="$prefix/share/bash-completion/completions/vort"
 check "the bash completion is installed" [ -s "$completion" ]
-# Completes a command line whose last word is being typed.
-complete_line() {  # words...
-  (
-    cd "$work"
-    # shellcheck source=/dev/null
-    source "$completion"
-    COMP_WORDS=("$@")
-    COMP_CWORD=$(($# - 1))
-    _vort
-    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
-  )
-}
 work=$(realpath -m "$2")/completion
 rm -rf "$work"
 mkdir -p "$work/songs"
 touch "$work/DEMO.EX" "$work/Normal.\$LB" "$work/notes.txt"
-check "commands complete" [ "$(complete_line vort in)" = "info " ]
-check "options of a command complete" \
-  [ "$(complete_line vort convert --l)" = "--libraries " ]
-check "captures and folders complete for convert" \
-  [ "$(complete_line vort convert '')" = "DEMO.EX songs/ " ]
-check "libraries and folders complete for patterns" \
-  [ "$(complete_line vort patterns '')" = "Normal.\$LB songs/ " ]
-check "a folder completes after -o" \
-  [ "$(complete_line vort convert -o '')" = "songs/ " ]
+
+# The completions a shell offers for a line, sorted, names only: the last
+# word is being typed ('' after a space).
+bash_offers() {  # line
+  (
+    cd "$work"
+    # shellcheck source=/dev/null
+    source "$completion"
+    read -ra COMP_WORDS <<<"$1"
+    [[ "$1" != *" " ]] || COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _vort
+    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+  )
+}
+fish_completion="$prefix/share/fish/vendor_completions.d/vort.fish"
+fish_offers() {  # line
+  (cd "$work" && fish --no-config -c "source '$fish_completion'
+    complete -C '$1'" | cut -f1 | sort | tr '\n' ' ')
+}
+# What, the line, and what every shell offers for it.
+cases=(
+  "commands|vort in|info "
+  "options of a command|vort convert --l|--libraries "
+  "captures and folders for convert|vort convert |DEMO.EX songs/ "
+  "libraries and folders for patterns|vort patterns |Normal.\$LB songs/ "
+  "a folder after -o|vort convert -o |songs/ "
+)
+shells=(bash)
+check "the fish completion is installed" [ -s "$fish_completion" ]
+if command -v fish >/dev/null; then
+  shells+=(fish)
+  check "fish completes the values of an option" \
+    [ "$(fish_offers 'vort convert --midi ')" = "daw exact " ]
+fi
+for shell in "${shells[@]}"; do
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r what line wanted <<<"$entry"
+    check "$shell completes $what" [ "$("${shell}_offers" "$line")" = "$wanted" ]
+  done
+done
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 zsh_completion="$prefix/share/zsh/vendor-completions/_vort"
@@ -82,21 +102,5 @@ if command -v zsh >/dev/null; then
     test "$(grep -cF DEMO.EX <<<"$shown")" = 0
   check "zsh completes the options of a command" \
     grep -qF -- '--libraries' <<<"$(zsh_shows 'vort convert --li')"
-fi
-
-fish_completion="$prefix/share/fish/vendor_completions.d/vort.fish"
-check "the fish completion is installed" [ -s "$fish_completion" ]
-if command -v fish >/dev/null; then
-  fish_offers() {  # line: the completions fish offers for it, names only
-    (cd "$work" && fish --no-config -c "source '$fish_completion'
-      complete -C '$1'" | cut -f1 | sort | tr '\n' ' ')
-  }
-  check "fish completes commands" [ "$(fish_offers 'vort in')" = "info " ]
-  check "fish completes captures and folders for convert" \
-    [ "$(fish_offers 'vort convert ')" = "DEMO.EX songs/ " ]
-  check "fish completes libraries and folders for patterns" \
-    [ "$(fish_offers 'vort patterns ')" = "Normal.\$LB songs/ " ]
-  check "fish completes the values of an option" \
-    [ "$(fish_offers 'vort convert --midi ')" = "daw exact " ]
 fi
 exit "$failed"

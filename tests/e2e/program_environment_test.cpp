@@ -140,7 +140,8 @@ TEST(ProgramEnvironment, AFifoIsNoPatternLibrary) {
 // still converts (to the conductor track alone) but says why it is empty.
 TEST(ProgramEnvironment, ACaptureWithoutSongDataWarns) {
   const std::string warning =
-      "song.EX: warning: the capture holds no song data (a capture transferred in "
+      "song.EX: warning: the capture holds no song data (a capture transferred "
+      "in "
       "text mode, with CR LF turned into LF, gives this)\n";
   SongCapture song = OneTrackSong();
   song.skipped = std::string("\0\0\0\0\r\n", 6);
