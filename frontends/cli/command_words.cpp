@@ -85,14 +85,14 @@ std::optional<std::string> UnknownOption(
     if (std::find(options.begin(), options.end(), option) != options.end())
       continue;
     const std::string named = command.empty() ? "vort" : "vort " + command;
-    std::string message = named + ": " + option + " is not an option";
+    std::string message = named;
+    message += ": " + option + " is not an option";
     // One letter is a few edits from every other: no guess for "-x".
     const std::string* nearest =
         option.starts_with("--") ? Nearest(option, options) : nullptr;
     if (nearest != nullptr) message += "; did you mean " + *nearest + "?";
-    const std::string help =
-        command.empty() ? "vort help" : "vort help " + command;
-    return message + " (" + help + " lists the options)";
+    message += command.empty() ? " (vort help" : " (vort help " + command;
+    return message + " lists the options)";
   }
   return std::nullopt;
 }
