@@ -140,7 +140,9 @@ function buildRollElements(roll, state) {
   roll.querySelector('.roll-text')?.remove();
   roll.prepend(tools, view);
   roll.append(table);
-  new ResizeObserver(() => redrawSoon(state)).observe(view);
+  rolls.get(roll)?.resize.disconnect();
+  state.resize = new ResizeObserver(() => redrawSoon(state));
+  state.resize.observe(view);
 }
 
 function ticksPerMeasure(state) {
@@ -240,12 +242,13 @@ function drawBars(g, state, from, to, x, height) {
   }
 }
 
-// The notes of a track that sound between from and to; a note that would
-// fall on the same pixel as the one drawn before it at its pitch is left
-// out, which keeps a whole long song quick to draw.
+// The notes of a track that sound between from and to. A note that the
+// notes drawn before it at its pitch already cover, or a tiny one on the
+// pixel of the last, is left out: a whole long song draws quickly.
 function drawNotes(g, state, track, from, to, x) {
   const {notes} = track;
-  const lastPixel = new Float64Array(128).fill(-Infinity);
+  const lastStart = new Float64Array(128).fill(-Infinity);
+  const lastEnd = new Float64Array(128).fill(-Infinity);
   const drums = track.channel === kDrumChannel;
   const top = (pitch) => drums ? state.drumTop + (state.drumRange.high - pitch) * kRowHeight
                                : kRulerHeight + (state.range.high - pitch) * kRowHeight;
@@ -255,9 +258,12 @@ function drawNotes(g, state, track, from, to, x) {
     const n = notes[i];
     if (n.end < from) continue;
     const start = x(n.start);
-    if (start - lastPixel[n.pitch] < 1) continue;
-    lastPixel[n.pitch] = start;
-    g.fillRect(start, top(n.pitch), Math.max(x(n.end) - start, 1.5), kRowHeight - 1);
+    const width = Math.max(x(n.end) - start, 1.5);
+    const p = n.pitch;
+    if (start + width <= lastEnd[p] || (width === 1.5 && start - lastStart[p] < 1)) continue;
+    lastStart[p] = start;
+    lastEnd[p] = Math.max(lastEnd[p], start + width);
+    g.fillRect(start, top(p), width, kRowHeight - 1);
   }
 }
 
