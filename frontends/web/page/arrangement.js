@@ -41,3 +41,15 @@ function drawArrangement(element, measures, sections) {
     element.append(box);
   }
 }
+
+// Scrolls the strip, not the page, so that box (the measure playing) is in
+// view; only when the measure changes, so the strip can be scrolled by hand
+// meanwhile.
+function keepMeasureInView(box) {
+  if (box.parentElement.followed === box) return;
+  box.parentElement.followed = box;
+  const strip = box.parentElement.getBoundingClientRect();
+  const at = box.getBoundingClientRect();
+  if (at.top < strip.top) box.parentElement.scrollTop -= strip.top - at.top;
+  else if (at.bottom > strip.bottom) box.parentElement.scrollTop += at.bottom - strip.bottom;
+}

@@ -256,6 +256,7 @@ function showPosition(state, seconds) {
   const measure = state.measureStarts.findLastIndex((start) => start <= tick);
   const boxes = state.card.querySelectorAll('.arrangement .measure');
   boxes.forEach((box, i) => box.classList.toggle('current', i === measure && player.playing === state));
+  if (player.playing === state && boxes[measure]) keepMeasureInView(boxes[measure]);
 }
 
 function setUpPlayhead(state) {
