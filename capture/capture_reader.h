@@ -14,10 +14,12 @@ namespace vortan {
 // (byte 34 keeps its character). A capture cut short is a read failure (100).
 SongHeader ReadSongHeader(BinaryFile& capture);
 
-// The most data blocks a song capture may hold: 16 MiB of song image, a
-// capture of about 33 MiB. The sequencer's memory holds a small part of
-// that; a capture beyond it is refused rather than held in memory.
-constexpr int64_t kMaxDataBlocks = 65536;
+// The most data blocks a song capture may hold: 4 MiB of song image, a
+// capture of about 8 MiB. The sequencer's memory holds a small part of
+// that; a capture beyond it is refused rather than held in memory, so that
+// the recorded tracks of any capture taken stay well within 512 MB, in the
+// page too.
+constexpr int64_t kMaxDataBlocks = 16384;
 
 // Creates the song image songImageName (truncating an old file), skips the
 // six bytes after the song header and appends the decoded payload of every
