@@ -143,8 +143,9 @@ function addSongFile(file, capturePath) {
   return song;
 }
 
-// Converts one song afresh: earlier results and leftovers are removed first.
-function convert(song) {
+// Converts one song afresh (earlier results and leftovers are removed
+// first) and, after a frame in which the status can say so, shows it.
+async function convert(song) {
   const FS = page.module.FS;
   for (const name of FS.readdir(song.dir))
     if (name !== '.' && name !== '..' && name !== song.name) FS.unlink(`${song.dir}/${name}`);
@@ -161,9 +162,12 @@ function convert(song) {
   const report = page.module.convertSong(song.stem, kLibraryDir, '',
                                          (text) => consoleElement.append(text));
   const converted = performance.now();
+  $('#status').textContent = `Showing ${song.name}…`;
+  await nextFrame();
+  const showing = performance.now();
   showResult(song, report);
   page.timings.conversions.push({name: song.name, ms: converted - started,
-                                 shownMs: performance.now() - converted});
+                                 shownMs: performance.now() - showing});
   return report.status === 0;
 }
 
@@ -283,7 +287,7 @@ async function convertAll(songs) {
     song.element.setAttribute('aria-busy', 'true');
     await nextFrame();
     try {
-      if (!convert(song)) ++failed;
+      if (!(await convert(song))) ++failed;
     } catch (error) {
       ++failed;
       clearResult(song);
