@@ -4,6 +4,9 @@
 // own "No file chosen".
 'use strict';
 
+// How many names of a drop are said before "and N more".
+const kNamesShown = 12;
+
 function draggingFiles(event) {
   return [...(event.dataTransfer?.types ?? [])].includes('Files');
 }
@@ -17,8 +20,10 @@ function setUpDropZone(onFiles) {
   const take = (files) => {
     if (!files?.length) return Promise.resolve();
     const names = [...files].map((f) => f.name);
+    const shown = names.length > kNamesShown ? [...names.slice(0, kNamesShown - 1),
+                                                `${names.length - kNamesShown + 1} more`] : names;
     chosen.textContent = `Read ${names.length === 1 ? 'one file' : `${names.length} files`}: ` +
-                         `${names.join(', ')}`;
+                         `${shown.join(', ')}`;
     return onFiles(files);
   };
   input.addEventListener('change', () => {
