@@ -67,6 +67,7 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_settings_setint(s, "synth.audio-channels", audioGroups);
   fluid_settings_setint(s, "synth.audio-groups", audioGroups);
   fluid_settings_setint(s, "synth.cpu-cores", 1);
+  fluid_settings_setint(s, "synth.polyphony", kPolyphony);
   fluid_settings_setint(s, "synth.lock-memory", 0);
   fluid_settings_setstr(s, "player.timing-source", "sample");
   TakeSynthesizerError();
@@ -80,6 +81,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
           FLUID_FAILED)
     throw AudioError(settings.soundFont + ": not a sound font that loads" +
                      TakeSynthesizerError());
+  // Linear interpolation of the samples: a fifth of the work less than
+  // the default (fourth order), for a difference some 30 dB under the music.
+  fluid_synth_set_interp_method(synth(), -1, FLUID_INTERP_LINEAR);
   player_.reset(new_fluid_player(synth()));
   if (!player_ ||
       fluid_player_add_mem(player(), smf.data(), smf.size()) != FLUID_OK)
@@ -96,9 +100,12 @@ bool Synthesizer::Ended() {
     case FLUID_PLAYER_READY:
       return false;
     case FLUID_PLAYER_PLAYING: {
-      // The file is taken in at the first block: 0 ticks until then.
-      int total = fluid_player_get_total_ticks(player());
-      return total > 0 && fluid_player_get_current_tick(player()) >= total;
+      // The file is taken in at the first block: 0 ticks until then. The
+      // count walks every event of the file, so it is taken once.
+      if (totalTicks_ <= 0)
+        totalTicks_ = fluid_player_get_total_ticks(player());
+      return totalTicks_ > 0 &&
+             fluid_player_get_current_tick(player()) >= totalTicks_;
     }
     default:
       return true;

@@ -19,6 +19,12 @@ namespace vortan::audio {
 // does not load or the MIDI file is refused.
 class Synthesizer {
  public:
+  // Voices sounding at once (General MIDI asks for 24); a note beyond them
+  // takes the place of a released, quiet one. Songs reach it only with the
+  // long release tails of their notes, which are not missed; every voice is
+  // computed for every sample, so this bounds what a dense song costs.
+  static constexpr int kPolyphony = 128;
+
   // audioGroups: 1 mixes every channel into one stereo output; 16 gives
   // each MIDI channel its own (dry) stereo output.
   Synthesizer(std::string_view smf, const PlaySettings& settings,
@@ -47,6 +53,7 @@ class Synthesizer {
   static int HandleEvent(void* data, fluid_midi_event_t* event);
 
   PlaySettings play_;
+  int totalTicks_ = 0;
   // Declared in the order they are made, so they go in the reverse one.
   std::unique_ptr<fluid_settings_t, Deleter<delete_fluid_settings>> settings_;
   std::unique_ptr<fluid_synth_t, Deleter<delete_fluid_synth>> synth_;

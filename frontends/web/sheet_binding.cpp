@@ -1,17 +1,14 @@
-// The lead sheet functions the page calls: a song capture of the module's
-// file system as MusicXML, ChordPro or an iReal Pro link, and its MIDI file
-// for DAWs.
+// The module of the page's lead sheets, loaded when one is asked for: a
+// song capture of its file system (the page copies the capture and the
+// pattern libraries in) as MusicXML, ChordPro or an iReal Pro link.
 
 #include <emscripten/bind.h>
 
 #include <exception>
 #include <string>
 
-#include "convert/convert_capture.h"
 #include "inspect/capture_info.h"
-#include "inspect/collecting_console.h"
 #include "sheet/chordpro_writer.h"
-#include "sheet/daw_marks.h"
 #include "sheet/ireal_writer.h"
 #include "sheet/lead_sheet.h"
 #include "sheet/musicxml_writer.h"
@@ -43,33 +40,8 @@ std::string LeadSheet(std::string captureFile, std::string libraryDirectory,
   }
 }
 
-// Converts the song capture captureFile into outputBase + ".MID" and
-// ".SLG" with the MIDI file for DAWs (track names, markers, the chord track,
-// and a General MIDI reset first when gmReset); false when it could not be
-// done (the page's own conversion tells why).
-bool ConvertForDaws(std::string captureFile, std::string libraryDirectory,
-                    std::string outputBase, bool gmReset) {
-  try {
-    vortan::ConversionRequest request{
-        .baseName = captureFile.substr(0, captureFile.find_last_of('.')),
-        .libraryDirectory = libraryDirectory,
-        .outputBase = outputBase};
-    request.daw =
-        vortan::DawMarksOf(vortan::InspectCapture(vortan::RealFileSystem(),
-                                                  captureFile, libraryDirectory)
-                               .song,
-                           gmReset);
-    vortan::CollectingConsole console;
-    return vortan::ConvertCapture(request, console) ==
-           vortan::ConversionResult::kConverted;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vortan_sheet) {
   emscripten::function("leadSheet", &LeadSheet);
-  emscripten::function("convertForDaws", &ConvertForDaws);
 }

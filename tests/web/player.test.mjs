@@ -18,9 +18,10 @@ import {sections} from './section_names.mjs';
 import {launchBrowser, openPage, serveSite} from './site_browser.mjs';
 import {sineSoundFont} from './sound_font.mjs';
 
-// The page as it loads (the module, with the lead sheet's writers, and its
-// scripts); the synthesiser and the sound font come only with Play.
-const kBeforePlayLimit = 650 * 1024;
+// The page as it loads (the converter and the scripts); the synthesiser and
+// the sound font come only with Play, the lead sheet's writers only when a
+// sheet is asked for.
+const kBeforePlayLimit = 600 * 1024;
 
 let browser, server, demo;
 

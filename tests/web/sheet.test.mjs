@@ -1,8 +1,9 @@
 // The lead sheet in the page, in headless Chromium driven by Playwright:
-// the song's card offers the MusicXML and ChordPro files and the iReal Pro
-// link as vort sheet writes them, and draws the sheet when asked, loading
-// its renderer only then; its DAW choice makes the MIDI download the file
-// vort convert --midi daw writes.
+// asked for, the song's card offers the MusicXML and ChordPro files and the
+// iReal Pro link as vort sheet writes them, loading the sheet writers only
+// then, and draws the sheet when asked, loading its renderer only then; its
+// DAW choice makes the MIDI download the file vort convert --midi daw
+// writes.
 //
 // Environment: VORTAN_SITE (the built site folder), PATBANK, VORT,
 // MAKE_DEMO (the native programs); CHROMIUM (else chromium on PATH, else
@@ -103,6 +104,9 @@ test('the song card offers the lead sheet as vort writes it and draws it on requ
   await page.goto(address);
   await page.waitForSelector('body[data-ready="true"]');
   await page.locator('input[type=file]').setInputFiles(demo.captures);
+  await page.waitForSelector('[data-action="lead-sheet"]');
+  assert.ok(!server.sent.includes('vortan_sheet.js'), 'sheet writers loaded before they were asked for');
+  await page.click('[data-action="lead-sheet"]');
   await page.waitForSelector('a[download="DEMO.musicxml"]');
 
   assert.ok((await download(page, 'DEMO.musicxml')).equals(demo.musicXml), 'DEMO.musicxml as vort');

@@ -193,8 +193,8 @@ function showResult(song, report) {
     return;
   }
   element.classList.remove('failed');
-  showLeadSheet(song, page.module, kLibraryDir);
   const info = lookInside(report.info);
+  showLeadSheet(song, page.module, kLibraryDir, info);
   const notice = missingLibrariesNotice(song.name, info, chordsWereDropped(report.warningLines));
   if (notice) messages.append(message('missing', notice.text, notice.todo));
   for (const line of warningsBesideNotice(report.warningLines, info))

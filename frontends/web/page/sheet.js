@@ -1,9 +1,52 @@
-// The lead sheet of a converted song: its MusicXML, ChordPro and iReal Pro
-// forms to take away, and the sheet drawn in the page when asked for (the
-// renderer, opensheetmusicdisplay.min.js beside the page, is loaded then,
-// once); and the choice of the MIDI file for DAWs, which the song's MIDI
-// download then gives.
+// The lead sheet of a converted song, made when asked for: its MusicXML,
+// ChordPro and iReal Pro forms to take away and the sheet drawn in the
+// page. The sheet writers (vortan_sheet.js, a module of their own) and the
+// renderer (opensheetmusicdisplay.min.js) beside the page are loaded then
+// (on_demand.js), once each, so the page loads without them. Also the
+// choice of the MIDI file for DAWs, which the song's MIDI download then
+// gives.
 'use strict';
+
+let sheetModule = null;
+
+function loadSheetModule() {
+  sheetModule ??= loadScript('vortan_sheet.js')
+      .then(() => createVortanSheetModule())
+      .catch((error) => {
+        sheetModule = null;
+        throw error;
+      });
+  return sheetModule;
+}
+
+// Makes the folders of path in FS, as far as they are missing.
+function makeFolders(FS, path) {
+  let folder = '';
+  for (const part of path.split('/').filter(Boolean)) {
+    folder += `/${part}`;
+    if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+  }
+}
+
+// The song capture and the pattern libraries as the converter has them,
+// copied into the sheet module's own file system (libraries no longer
+// loaded are removed there).
+function copySongFiles(from, to, capture, libraryDir) {
+  const files = (FS, dir) => FS.readdir(dir).filter((n) => n !== '.' && n !== '..');
+  makeFolders(to, libraryDir);
+  for (const name of files(to, libraryDir)) to.unlink(`${libraryDir}/${name}`);
+  for (const name of files(from, libraryDir))
+    to.writeFile(`${libraryDir}/${name}`, from.readFile(`${libraryDir}/${name}`));
+  makeFolders(to, capture.slice(0, capture.lastIndexOf('/')));
+  to.writeFile(capture, from.readFile(capture));
+}
+
+async function makeSheets(capture, converter, libraryDir) {
+  const module = await loadSheetModule();
+  copySongFiles(converter.FS, module.FS, capture, libraryDir);
+  const sheet = (format) => module.leadSheet(capture, libraryDir, format);
+  return {musicXml: sheet('musicxml'), chordPro: sheet('chordpro'), ireal: sheet('ireal').trim()};
+}
 
 function loadSheetRenderer() {
   return loadScript('opensheetmusicdisplay.min.js').then(() => window.opensheetmusicdisplay);
@@ -62,29 +105,17 @@ function dawChoice(song, module, libraryDir) {
   return label;
 }
 
-// Adds the sheet's links and view to the song's card (song as app.js keeps
-// it: name, stem, dir, element, urls); module is the converter.
-function showLeadSheet(song, module, libraryDir) {
-  const capture = `${song.dir}/${song.name}`;
-  const sheet = (format) => module.leadSheet(capture, libraryDir, format);
-  const musicXml = sheet('musicxml');
-  const box = song.element.querySelector('.sheet') ?? document.createElement('p');
-  box.className = 'sheet';
-  box.replaceChildren();
-  song.element.querySelector('.sheet-view')?.remove();
-  if (!musicXml) return;
-  song.element.querySelector('.downloads').after(box);
-
+// Offers the sheets made of the song in box, with the button that draws
+// the sheet in the page.
+function offerSheets(song, box, sheets) {
   const file = (text, name, type) => {
     const url = URL.createObjectURL(new Blob([text], {type}));
     song.urls.push(url);
     return sheetLink(`Download ${name}`, url, name);
   };
-  box.append(file(musicXml, `${song.stem}.musicxml`, 'application/vnd.recordare.musicxml+xml'));
-  const chordPro = sheet('chordpro');
-  if (chordPro) box.append(file(chordPro, `${song.stem}.cho`, 'text/plain'));
-  const ireal = sheet('ireal').trim();
-  if (ireal) box.append(sheetLink('Open in iReal Pro', ireal));
+  const links = [file(sheets.musicXml, `${song.stem}.musicxml`, 'application/vnd.recordare.musicxml+xml')];
+  if (sheets.chordPro) links.push(file(sheets.chordPro, `${song.stem}.cho`, 'text/plain'));
+  if (sheets.ireal) links.push(sheetLink('Open in iReal Pro', sheets.ireal));
 
   const view = document.createElement('div');
   view.className = 'sheet-view';
@@ -94,8 +125,49 @@ function showLeadSheet(song, module, libraryDir) {
   button.textContent = 'Show the lead sheet';
   button.addEventListener('click', () => {
     button.disabled = true;
-    drawSheet(view, musicXml);
+    drawSheet(view, sheets.musicXml);
+  });
+  box.prepend(...links, button);
+  box.after(view);
+}
+
+// Adds the lead sheet's button and the DAW choice to the song's card (song
+// as app.js keeps it: name, stem, dir, element, urls); module is the
+// converter, info the look inside of its conversion (null when there is
+// none): a song with neither a backing track nor a recorded one has no
+// sheet.
+function showLeadSheet(song, module, libraryDir, info) {
+  const box = song.element.querySelector('.sheet') ?? document.createElement('p');
+  box.className = 'sheet';
+  box.replaceChildren();
+  song.element.querySelector('.sheet-view')?.remove();
+  if (!info || (!info.backing && !info.tracks?.length)) {
+    box.remove();
+    return;
+  }
+  song.element.querySelector('.downloads').after(box);
+
+  const run = Symbol('sheet');
+  box.run = run;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.dataset.action = 'lead-sheet';
+  button.textContent = 'Lead sheet';
+  button.addEventListener('click', async () => {
+    button.disabled = true;
+    button.textContent = 'Making the lead sheet…';
+    let sheets;
+    try {
+      sheets = await makeSheets(`${song.dir}/${song.name}`, module, libraryDir);
+    } catch (error) {
+      if (box.run === run) button.replaceWith(`The lead sheet could not be made: ${error.message}`);
+      return;
+    }
+    // The song may have been converted again meanwhile: its new box counts.
+    if (box.run !== run) return;
+    button.remove();
+    if (sheets.musicXml) offerSheets(song, box, sheets);
+    else box.prepend('This song has nothing to chart. ');
   });
   box.append(button, dawChoice(song, module, libraryDir));
-  box.after(view);
 }

@@ -22,6 +22,18 @@ const songAudio = {
 };
 window.vortanRenders = songAudio.renders;
 
+// Voices at once and linear interpolation of the samples, as vort render
+// has them: what a dense song costs stays bounded (only long release tails
+// reach that many voices) and each voice is cheaper, which a listener does
+// not miss.
+const kVoiceCap = 128;
+
+function setUpSynth(synth, core) {
+  synth.setSystemParameter('autoAllocateVoices', false);
+  synth.setSystemParameter('voiceCap', kVoiceCap);
+  synth.setSystemParameter('interpolationType', core.InterpolationTypes.linear);
+}
+
 function synthLibrary() {
   songAudio.library ??= Promise.all([import(`./${kSynthDir}spessasynth_lib.js`),
                                      import('spessasynth_core')])
@@ -50,12 +62,13 @@ async function useSoundFont(name, bytes) {
 // font loaded.
 async function liveSynth() {
   songAudio.live ??= (async () => {
-    const {lib} = await synthLibrary();
+    const {lib, core} = await synthLibrary();
     const context = new AudioContext({sampleRate: kSampleRate});
     await context.audioWorklet.addModule(`${kSynthDir}spessasynth_processor.min.js`);
     const synth = new lib.WorkletSynthesizer(context);
     synth.connect(context.destination);
     await synth.isReady;
+    setUpSynth(synth, core);
     return {context, synth, sequencer: new lib.Sequencer(synth)};
   })();
   const live = await songAudio.live;
@@ -136,6 +149,11 @@ async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) 
     soundBankList: [{bankOffset: 0, soundBankBuffer: font.bytes.slice(0)}],
     sequencerOptions: {initialPlaybackRate: tempoFactor},
   });
+  // The render sets up its synthesiser afresh (with voices made as they are
+  // needed); the page's own settings come after, and the answer to a
+  // question asked behind them says they have been taken.
+  setUpSynth(synth, core);
+  await synth.getSnapshot();
   const rendering = performance.now();
   const audio = await context.startRendering();
   const now = performance.now();
