@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 web_packages=(cmake ninja-build emscripten python3 nlohmann-json3-dev
-              timgm6mb-soundfont)
+              timgm6mb-soundfont vorbis-tools)
 if [ "${1:-}" = web ]; then
   packages=("${web_packages[@]}")
 elif [ "${1:-}" = demo ]; then

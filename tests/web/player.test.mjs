@@ -2,7 +2,8 @@
 // the song and the position, the playhead and the current measure move;
 // "Download WAV" renders the demo at its length, silent with every part
 // muted; a dropped sound font is used. Also the page's weight before and
-// after the first Play, and how fast the page renders.
+// after the first Play, how fast the page renders, and that its compressed
+// sound font also plays natively.
 //
 // Environment: VORTAN_SITE, MAKE_DEMO and VORT as for page.test.mjs;
 // VORTAN_PLAYER_SCREENSHOT, where a picture of the playing song goes.
@@ -145,4 +146,22 @@ test('a dropped sound font is used', async () => {
             'the render sounds otherwise');
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('the page\'s sound font plays in vort render too, with its licence beside it', () => {
+  const site = path.resolve(process.env.VORTAN_SITE);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-font-'));
+  try {
+    execFileSync(process.env.MAKE_DEMO, [dir]);
+    execFileSync(process.env.VORT, ['library', '-q', ...sections], {cwd: dir});
+    execFileSync(process.env.VORT, ['render', '-q', 'DEMO.EX', '--soundfont',
+                                    path.join(site, 'sound-font', 'TimGM6mb.sf3')], {cwd: dir});
+    const wav = readWav(fs.readFileSync(path.join(dir, 'DEMO.WAV')));
+    assert.ok(wav.seconds >= demo.seconds && wav.seconds <= demo.seconds + 4, `${wav.seconds} s`);
+    assert.ok(wav.rms > -40, `level ${wav.rms} dB`);
+  } finally {
+    fs.rmSync(dir, {recursive: true});
+  }
+  for (const file of ['README.txt', 'GPL-2.txt', 'copyright.txt'])
+    assert.ok(fs.statSync(path.join(site, 'sound-font', file)).size > 0, file);
 });

@@ -6,7 +6,7 @@
 'use strict';
 
 const kSynthDir = 'synth/';
-const kPageSoundFont = {url: 'sound-font/TimGM6mb.sf2', name: 'TimGM6mb (General MIDI)'};
+const kPageSoundFont = {url: 'sound-font/TimGM6mb.sf3', name: 'TimGM6mb (General MIDI)'};
 const kSampleRate = 44100;
 // How long the voices ring on after the last event in a render.
 const kTailSeconds = 2;
