@@ -5,9 +5,14 @@
 
 namespace vortan::audio {
 
+// Owns the open driver: closed once, when the playback ends.
 struct LivePlayback::Driver {
-  fluid_audio_driver_t* driver;
+  explicit Driver(fluid_audio_driver_t* opened) : driver(opened) {}
   ~Driver() { delete_fluid_audio_driver(driver); }
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  fluid_audio_driver_t* driver;
 };
 
 LivePlayback::LivePlayback(std::string_view smf, const PlaySettings& settings,
@@ -26,7 +31,7 @@ LivePlayback::LivePlayback(std::string_view smf, const PlaySettings& settings,
     throw AudioError("no audio output opens" +
                      (driver.empty() ? "" : " with the driver " + driver) +
                      TakeSynthesizerError());
-  driver_ = std::make_unique<Driver>(Driver{opened});
+  driver_ = std::make_unique<Driver>(opened);
 }
 
 LivePlayback::~LivePlayback() = default;

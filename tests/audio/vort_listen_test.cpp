@@ -184,6 +184,23 @@ TEST_F(VortListen, ErrorsSayWhyAndLeaveNothingBehind) {
   }
 }
 
+// fluidsynth's "file" driver stands in for a sound card: it plays in real
+// time into fluidsynth.wav in the current folder.
+TEST_F(VortListen, PlaysThroughAnAudioDriverToTheEnd) {
+  WriteFile(dir_ / "A4.MID", ChordMidi({{0, 73, 69}}, 192));
+
+  ProgramResult result = Vort({"play", "A4.MID", "--driver", "file"});
+
+  ASSERT_EQ(result.exitStatus, 0) << result.Describe();
+  EXPECT_NE(result.out.find("0:00 / 0:01"), std::string::npos)
+      << result.Describe();
+  DecodedAudio played = ReadAudioFile(dir_ / "fluidsynth.wav");
+  EXPECT_GE(played.Seconds(), 1.0);
+  EXPECT_LE(played.Seconds(), 1.0 + audio::kMaxTailSeconds + 1);
+  EXPECT_GT(RmsDbfs(played.samples), -50);
+  EXPECT_NEAR(PeakFrequency(played.samples, played.sampleRate, 0.2), 440, 3);
+}
+
 TEST_F(VortListen, PlaySaysWhenNoAudioOutputOpens) {
   WriteFile(dir_ / "A4.MID", ChordMidi({{0, 73, 69}}, 192));
 
