@@ -62,9 +62,20 @@ std::string NoCaptureMessage(FileSystem& fs, const std::string& file,
   if (EndsWithIgnoringCase(file, ".$LB") && IsReadable(fs, file))
     return "a pattern library, not " + aKind + " (vort patterns " + file +
            " lists its patterns)";
+  if ((EndsWithIgnoringCase(file, ".MID") ||
+       EndsWithIgnoringCase(file, ".MIDI")) &&
+      IsReadable(fs, file))
+    return "a MIDI file, not " + aKind + " (vort play " + file + " plays it)";
   // The name looked for: as typed when it has the extension.
   std::string base = CaptureBaseName(file);
-  return "no " + kind + " " + (base == file ? base + ".EX" : file);
+  if (base != file) return "no " + kind + " " + file;
+  std::string message = "no " + kind + " " + base + ".EX";
+  // "Normal" where Normal.$LB is all there is.
+  std::string library = FindLibrary(fs, file);
+  if (library != file)
+    message += "; " + library + " is a pattern library (vort patterns " +
+               library + " lists its patterns)";
+  return message;
 }
 
 std::string FindLibrary(FileSystem& fs, const std::string& file) {

@@ -288,6 +288,8 @@ TEST_F(VortInfoTest, AFileForAnotherCommandIsNamedWithTheCommandForIt) {
   Put("SONG.EX", SampleSongCapture());
   Put("Normal.EX", PatternCapture(PatternDump(SamplePatterns("Normal"))));
   Put("Normal.$LB", PatternLibraryBytes(SamplePatterns("Normal")));
+  Put("Fill1.$LB", PatternLibraryBytes(SamplePatterns("Fill1")));
+  Put("SONG.MID", "MThd");
   Put("songs/keep", "");
   const std::string song =
       "SONG.EX: a song capture, not a pattern library (vort info SONG.EX "
@@ -317,6 +319,12 @@ TEST_F(VortInfoTest, AFileForAnotherCommandIsNamedWithTheCommandForIt) {
             "songs: a folder, not a song capture (name the captures in it: "
             "songs/*.EX)\n"},
            {{"info", "gone.ex"}, "gone.ex: no capture gone.ex\n"},
+           {{"info", "Fill1"},
+            "Fill1: no capture Fill1.EX; Fill1.$LB is a pattern library (vort "
+            "patterns Fill1.$LB lists its patterns)\n"},
+           {{"convert", "SONG.MID"},
+            "SONG.MID: a MIDI file, not a song capture (vort play SONG.MID "
+            "plays it)\n"},
        }) {
     ProgramResult result = Vort(c.args);
     EXPECT_EQ(result.exitStatus, 1) << result.Describe();
