@@ -38,6 +38,7 @@ const char kFooter[] =
     "  vort patterns Normal.\\$LB --json  the patterns of a library\n"
     "  vort play DEMO.EX                 listen to the song\n"
     "  vort render DEMO.EX               DEMO.WAV beside it\n"
+    "  vort help convert                 the options of a command\n"
     "\n"
     "A song's accompaniment plays patterns from seven libraries named after "
     "the sections: Intro, Normal, Vari, Fill1, Fill2, Ending and User "

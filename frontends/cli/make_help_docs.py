@@ -46,6 +46,9 @@ FILES = [
 
 SEE_ALSO = ["vortan", "patbank", "VORTANW"]
 
+# "vort help [COMMAND]", which the help lists as no command of its own.
+HELP_WORD = ("help", "Show the help of vort or of a command")
+
 
 def run(program, *args):
     return subprocess.run([program, *args], check=True, capture_output=True,
@@ -179,6 +182,7 @@ def man_page(version, main, commands):
     for command in commands:
         lines += [".B vort", roff(command.parts["usage"].split(" ", 1)[1]),
                   ".br"]
+    lines += [".B vort", HELP_WORD[0] + " [COMMAND]"]
     lines += [".SH DESCRIPTION", roff(description)]
     lines += [".SH OPTIONS"]
     for name, text in entries(main.get("Options")):
@@ -275,7 +279,7 @@ _vort() {{
   done
   case "$command" in
     "")
-      COMPREPLY=($(compgen -W "{names} {top_words}" -- "$cur")) ;;
+      COMPREPLY=($(compgen -W "{names} {HELP_WORD[0]} {top_words}" -- "$cur")) ;;
 {body}
   esac
 }}
@@ -334,7 +338,7 @@ def zsh_completion(top, commands):
     listed = "\n".join(
         "    " + zsh_quoted(command.name + ":" + short(" ".join(paragraphs(
             command.parts["description"]))).replace(":", "\\:"))
-        for command in commands)
+        for command in commands) + "\n    " + zsh_quoted(":".join(HELP_WORD))
     cases = "\n".join(
         f"        {command.name})\n          "
         f"{zsh_arguments(command.options, command.positional, 10)} ;;"
@@ -364,6 +368,8 @@ _vort() {{
       curcontext="${{curcontext%:*:*}}:vort-$line[1]:"
       case $line[1] in
 {cases}
+        help)
+          _describe -t commands 'vort command' commands ;;
       esac ;;
   esac
 }}
@@ -434,6 +440,8 @@ def fish_completion(top, commands):
         lines.append("complete -c vort -n " + fish_quoted(first) + " -a " +
                      command.name + " -d " + fish_quoted(short(" ".join(
                          paragraphs(command.parts["description"])))))
+    lines.append("complete -c vort -n " + fish_quoted(first) + " -a " +
+                 HELP_WORD[0] + " -d " + fish_quoted(HELP_WORD[1]))
     lines += [fish_option(first, option) for option in top]
     for command in commands:
         condition = "__fish_seen_subcommand_from " + command.name

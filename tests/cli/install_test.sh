@@ -67,6 +67,7 @@ fish_offers() {  # line
 # What, the line, and what every shell offers for it.
 cases=(
   "commands|vort in|info "
+  "commands after help|vort help con|convert "
   "options of a command|vort convert --l|--libraries "
   "captures and folders for convert|vort convert |DEMO.EX songs/ "
   "libraries and folders for patterns|vort patterns |Normal.\$LB songs/ "
