@@ -22,6 +22,14 @@ class FileHandle {
   virtual void Close() = 0;
 };
 
+// What Folder::Link did: every outcome is an expected one.
+enum class LinkResult {
+  kLinked,
+  kNoSuchFile,  // there is no file of the name
+  kNameTaken,   // the second name is taken
+  kNotLinked,   // the folder's file system gives this file no second name
+};
+
 // A folder opened once: its entries are then reached by their names alone,
 // so the length of the folder's path matters only when it is opened. The
 // staged results of a run are made, renamed and removed through one.
@@ -41,9 +49,9 @@ class Folder {
   virtual bool RemoveUnlessInUse(const std::string& name) = 0;
   // Replaces to by from in one step, as FileSystem::Rename.
   virtual void Rename(const std::string& from, const std::string& to) = 0;
-  // Gives the file name the second name to (a hard link); 2 when there is
-  // no such file, other numbers where the folder's file system may not.
-  virtual void Link(const std::string& name, const std::string& to) = 0;
+  // Gives the file name the second name to (a hard link) where the
+  // folder's file system can; never throws.
+  virtual LinkResult Link(const std::string& name, const std::string& to) = 0;
   virtual bool MayReplace(const std::string& name) = 0;
   virtual std::vector<std::string> List() = 0;
   // The system's handle of the open folder for a signal handler that must

@@ -24,8 +24,15 @@ class PathFolder : public Folder {
   void Rename(const std::string& from, const std::string& to) override {
     fs_.Rename(PathOf(from), PathOf(to));
   }
-  void Link(const std::string& name, const std::string& to) override {
-    fs_.Link(PathOf(name), PathOf(to));
+  LinkResult Link(const std::string& name, const std::string& to) override {
+    try {
+      fs_.Link(PathOf(name), PathOf(to));
+      return LinkResult::kLinked;
+    } catch (const IoError& error) {
+      if (error.number() == kFileNotFound) return LinkResult::kNoSuchFile;
+      return error.number() == kFileExists ? LinkResult::kNameTaken
+                                           : LinkResult::kNotLinked;
+    }
   }
   bool MayReplace(const std::string& name) override {
     return fs_.MayReplace(PathOf(name));

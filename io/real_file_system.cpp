@@ -228,10 +228,11 @@ class RealFolder : public Folder {
                   "cannot rename", PathOf(from) + " to " + PathOf(to));
   }
 
-  void Link(const std::string& name, const std::string& to) override {
-    if (::linkat(fd_, name.c_str(), fd_, to.c_str(), 0) == 0) return;
-    throw IoError(errno == ENOENT ? kFileNotFound : CreateErrorNumber(errno),
-                  "cannot link", PathOf(name) + " to " + PathOf(to));
+  LinkResult Link(const std::string& name, const std::string& to) override {
+    if (::linkat(fd_, name.c_str(), fd_, to.c_str(), 0) == 0)
+      return LinkResult::kLinked;
+    if (errno == ENOENT) return LinkResult::kNoSuchFile;
+    return errno == EEXIST ? LinkResult::kNameTaken : LinkResult::kNotLinked;
   }
 
   bool MayReplace(const std::string& name) override {

@@ -200,14 +200,10 @@ void StagedFile::PublishKeepingEarlier() {
   if (committed_) return;
   for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
     earlierName_ = TemporaryName(finalName_);
-    try {
-      folder_->Link(finalName_, earlierName_);
-      earlier_ = Earlier::kKept;
-      break;
-    } catch (const IoError& error) {
-      if (error.number() == kFileNotFound) earlier_ = Earlier::kAbsent;
-      if (error.number() != kFileExists) break;
-    }
+    LinkResult linked = folder_->Link(finalName_, earlierName_);
+    if (linked == LinkResult::kLinked) earlier_ = Earlier::kKept;
+    if (linked == LinkResult::kNoSuchFile) earlier_ = Earlier::kAbsent;
+    if (linked != LinkResult::kNameTaken) break;
   }
   try {
     Publish();

@@ -90,6 +90,22 @@ TEST(RealFileSystem, RenameReplacesTheTargetAndReportsFailures) {
   EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "new bytes");
 }
 
+// A second name for a result kept while a run puts its files in place:
+// every outcome is a result, not an exception.
+TEST(RealFileSystem, AFolderTellsWhatALinkDid) {
+  test::TempDir dir;
+  test::WriteFile(dir / "song.MID", "m");
+  test::WriteFile(dir / "taken", "t");
+  std::unique_ptr<Folder> folder = RealFileSystem().OpenFolder(dir.path());
+  EXPECT_EQ(folder->Link("song.MID", "kept"), LinkResult::kLinked);
+  EXPECT_EQ(test::ReadFile(dir / "kept"), "m");
+  EXPECT_EQ(folder->Link("song.MID", "taken"), LinkResult::kNameTaken);
+  EXPECT_EQ(test::ReadFile(dir / "taken"), "t");
+  EXPECT_EQ(folder->Link("missing.MID", "other"), LinkResult::kNoSuchFile);
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
+  EXPECT_EQ(folder->Link("sub", "other"), LinkResult::kNotLinked);
+}
+
 TEST(RealFileSystem, PathsThatCannotNameAFileArePathNotFound) {
   test::TempDir dir;
   test::WriteFile(dir / "plain", "a file, not a folder");
