@@ -24,7 +24,7 @@ PatternHeader DecodePatternHeader(const uint8_t* bytes) {
     header.numerator = bytes[0];
     header.denominator = bytes[1];
   }
-  header.lastBarIndex = bytes[2];
+  header.lastBarIndex = bytes[kRecordLastBarAt];
   return header;
 }
 

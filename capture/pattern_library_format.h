@@ -29,17 +29,29 @@ IndexEntry DecodeIndexEntry(const uint8_t* bytes);
 
 // A pattern record: the time signature (numerator, denominator), the last
 // bar index, the 8-character name, the four parts' 2-byte offsets
-// (big-endian, counted from the dump head, whose event data begins at 40; a
-// first byte of 254 marks an absent part), four program bytes, then the
-// event data.
+// (big-endian, counted from the dump head, whose event data begins at
+// kDumpEventDataAt; a first byte of kAbsentPart marks an absent part), four
+// program bytes, then the event data.
 constexpr int kRecordHeaderSize = 3;
+constexpr int kRecordLastBarAt = 2;
 constexpr int kRecordNameAt = 3;
 constexpr int kRecordNameLength = 8;
 constexpr int kRecordPartOffsetsAt = 11;
 constexpr int kRecordProgramsAt = 19;
 constexpr int kRecordEventDataAt = 23;
-constexpr int kDumpEventDataAt = 40;
-constexpr uint8_t kAbsentPart = 254;
+constexpr uint8_t kAbsentPart = 0xFE;
+
+// The all-pattern dump the records are copied from. Each pattern in it is
+// its number, the dump head, its event data and kDumpEndOfPattern;
+// kDumpEndOfList in place of a pattern number ends the list. The dump head
+// is an unused byte, the packed time signature (packed_time_signature.h),
+// the bytes a record keeps from kRecordLastBarAt up to kRecordEventDataAt,
+// at the record's own offsets, and 17 unused bytes.
+constexpr int kDumpTimeSignatureAt = 1;
+constexpr int kDumpHeadSize = 40;
+constexpr int kDumpEventDataAt = kDumpHeadSize;
+constexpr uint8_t kDumpEndOfPattern = 0xF1;
+constexpr uint8_t kDumpEndOfList = 0xF8;
 
 // The first three bytes of a pattern record.
 struct PatternHeader {

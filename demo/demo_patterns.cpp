@@ -248,11 +248,15 @@ std::vector<Pattern> UserPatterns() {
 }  // namespace
 
 std::vector<SectionPatterns> DemoPatterns() {
+  using vortan::SectionKind;
   return {
-      {"Intro", IntroPatterns()}, {"Normal", NormalPatterns()},
-      {"Vari", VariPatterns()},   {"Fill1", Fill1Patterns()},
-      {"Fill2", Fill2Patterns()}, {"Ending", EndingPatterns()},
-      {"User", UserPatterns()},
+      {SectionKind::kIntro, IntroPatterns()},
+      {SectionKind::kNormal, NormalPatterns()},
+      {SectionKind::kVari, VariPatterns()},
+      {SectionKind::kFill1, Fill1Patterns()},
+      {SectionKind::kFill2, Fill2Patterns()},
+      {SectionKind::kEnding, EndingPatterns()},
+      {SectionKind::kUser, UserPatterns()},
   };
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "capture/section_kind.h"
 #include "demo/pattern_dump.h"
 
 namespace demo {
 
 // The demo's accompaniment styles, one set of patterns per section kind.
 struct SectionPatterns {
-  std::string sectionName;  // Intro, Normal, Vari, Fill1, Fill2, Ending, User
+  vortan::SectionKind kind;
   std::vector<Pattern> patterns;
 };
 

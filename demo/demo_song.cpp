@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/section_kind.h"
 #include "demo/native_stream.h"
 
 namespace demo {
@@ -13,8 +14,12 @@ constexpr uint8_t kSectionStart = 0xF0;
 constexpr uint8_t kSectionEnd = 0xF2;
 constexpr int kBeatsPerMeasure = 4;  // the whole song is in 4/4
 
-// Section kinds and the chord types the song uses.
-enum Section : uint8_t { kIntro, kNormal, kVari, kFill1, kFill2, kEnding };
+using vortan::SectionKind;
+
+// The stored byte of a section kind.
+constexpr uint8_t Code(SectionKind kind) { return static_cast<uint8_t>(kind); }
+
+// The chord types the song uses.
 enum ChordType : uint8_t {
   kMaj7 = 0,
   kSix = 2,
@@ -64,16 +69,16 @@ Bytes StructureStream() {
       // Measures 1-2: Intro pattern 0, named by the song header.
       0xC0, 2,
       // Measure 3: Normal pattern 0; a repeat starts here.
-      0xF3, kNormal, 0xF4, 0, 0xF9, 0x00, 0xC0, 4,
+      0xF3, Code(SectionKind::kNormal), 0xF4, 0, 0xF9, 0x00, 0xC0, 4,
       // Measure 7: measures 3-6 are played once more, then Fill1; the
       // measures after it fall into Vari by themselves.
-      0xF9, 1, 0xF3, kFill1, 0xC0, 5,
+      0xF9, 1, 0xF3, Code(SectionKind::kFill1), 0xC0, 5,
       // Measure 12: Fill2, which leads back to Normal.
-      0xF3, kFill2, 0xC0, 1,
+      0xF3, Code(SectionKind::kFill2), 0xC0, 1,
       // Measure 13: Normal pattern 1 (the section follows from the fill).
       0xF4, 1, 0xC0, 2,
       // Measure 15: Ending pattern 0; the song ends with its last bar.
-      0xF3, kEnding, 0xF4, 0,
+      0xF3, Code(SectionKind::kEnding), 0xF4, 0,
   };
   // clang-format on
 }
@@ -187,7 +192,7 @@ vortan::encoder::SongHeaderFields SongHeader() {
   header.tempo = "74";  // 0x74 = 116 beats per minute, as hexadecimal text
   header.userSection = 0;
   header.startPattern = 0;
-  header.startSection = kIntro;
+  header.startSection = Code(SectionKind::kIntro);
   return header;
 }
 

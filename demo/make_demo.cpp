@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   try {
     for (const demo::SectionPatterns& section : demo::DemoPatterns())
       demo::WriteFile(
-          vortan::JoinPath(dir, section.sectionName + ".EX"),
+          vortan::JoinPath(
+              dir, std::string(vortan::SectionName(section.kind)) + ".EX"),
           demo::AllPatternCapture(demo::PatternDump(section.patterns)));
     demo::WriteFile(vortan::JoinPath(dir, "DEMO.EX"), demo::DemoSongCapture());
   } catch (const std::exception& error) {

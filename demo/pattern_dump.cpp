@@ -1,15 +1,20 @@
 #include "demo/pattern_dump.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "capture/pattern_library_format.h"
 
 namespace demo {
 namespace {
 
-constexpr uint8_t kEndOfPattern = 0xF1;
-constexpr uint8_t kEndOfList = 0xF8;
-constexpr int kDumpHeadSize = 40;
-constexpr int kNameSize = 8;
-constexpr uint8_t kAbsentPart = 0xFE;
+using vortan::kDumpHeadSize;
+using vortan::kPartCount;
+
+// Part offsets are counted from the dump head; one whose high byte were
+// vortan::kAbsentPart would read as an absent part, so a pattern's head and
+// event data stay below it.
+constexpr int kMaxPartOffset = (vortan::kAbsentPart << 8) - 1;
 
 // Bits 3 to 6: numerator - 1; bits 0 to 2: 16 / denominator.
 uint8_t PackedTimeSignature(int numerator, int denominator) {
@@ -22,22 +27,25 @@ uint8_t PackedTimeSignature(int numerator, int denominator) {
 // index, the name, the four part offsets (counted from the first byte of
 // the head, high byte first), four program bytes (one per present part, in
 // part order) and 17 unused bytes.
-Bytes DumpHead(const Pattern& pattern, const std::array<int, 4>& partOffsets) {
-  if (pattern.name.size() != kNameSize || pattern.bars < 1 ||
+Bytes DumpHead(const Pattern& pattern,
+               const std::array<int, kPartCount>& partOffsets) {
+  if (pattern.name.size() != vortan::kRecordNameLength || pattern.bars < 1 ||
       pattern.bars > 256)
     throw std::invalid_argument("bad pattern " + pattern.name);
   Bytes head(kDumpHeadSize, 0);
-  head[1] = PackedTimeSignature(pattern.numerator, pattern.denominator);
-  head[2] = static_cast<uint8_t>(pattern.bars - 1);
-  for (int i = 0; i < kNameSize; ++i)
-    head[3 + i] = static_cast<uint8_t>(pattern.name[i]);
-  for (int r = 0; r < 4; ++r) {
+  head[vortan::kDumpTimeSignatureAt] =
+      PackedTimeSignature(pattern.numerator, pattern.denominator);
+  head[vortan::kRecordLastBarAt] = static_cast<uint8_t>(pattern.bars - 1);
+  std::copy(pattern.name.begin(), pattern.name.end(),
+            head.begin() + vortan::kRecordNameAt);
+  for (int r = 0; r < kPartCount; ++r) {
     int offset = partOffsets[r];
-    head[11 + 2 * r] =
-        offset < 0 ? kAbsentPart : static_cast<uint8_t>(offset >> 8);
-    head[12 + 2 * r] = offset < 0 ? 0 : static_cast<uint8_t>(offset);
+    uint8_t* at = &head[vortan::kRecordPartOffsetsAt + 2 * r];
+    at[0] =
+        offset < 0 ? vortan::kAbsentPart : static_cast<uint8_t>(offset >> 8);
+    at[1] = offset < 0 ? 0 : static_cast<uint8_t>(offset);
   }
-  int program = 19;
+  int program = vortan::kRecordProgramsAt;
   for (const std::optional<PatternPart>& part : pattern.parts)
     if (part) head[program++] = static_cast<uint8_t>(part->program);
   return head;
@@ -61,8 +69,8 @@ Bytes PatternDump(const std::vector<Pattern>& patterns) {
   Bytes dump;
   for (const Pattern& pattern : patterns) {
     Bytes events;
-    std::array<int, 4> partOffsets;
-    for (int r = 0; r < 4; ++r) {
+    std::array<int, kPartCount> partOffsets;
+    for (int r = 0; r < kPartCount; ++r) {
       partOffsets[r] = -1;
       if (!pattern.parts[r]) continue;
       partOffsets[r] = kDumpHeadSize + static_cast<int>(events.size());
@@ -70,15 +78,15 @@ Bytes PatternDump(const std::vector<Pattern>& patterns) {
       events.insert(events.end(), stream.begin(), stream.end());
     }
     CheckNotesFitBars(pattern);
-    if (kDumpHeadSize + events.size() > 0xFDFF)
+    if (kDumpHeadSize + events.size() > kMaxPartOffset)
       throw std::invalid_argument("pattern too long: " + pattern.name);
     dump.push_back(static_cast<uint8_t>(pattern.number));
     Bytes head = DumpHead(pattern, partOffsets);
     dump.insert(dump.end(), head.begin(), head.end());
     dump.insert(dump.end(), events.begin(), events.end());
-    dump.push_back(kEndOfPattern);
+    dump.push_back(vortan::kDumpEndOfPattern);
   }
-  dump.push_back(kEndOfList);
+  dump.push_back(vortan::kDumpEndOfList);
   return dump;
 }
 

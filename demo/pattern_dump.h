@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/part.h"
 #include "demo/capture_writer.h"
 #include "demo/native_stream.h"
 
@@ -22,14 +23,16 @@ struct Pattern {
   int number;        // 0-99
   std::string name;  // 8 characters
   int numerator;
-  int denominator;                                  // 16, 8, 4 or 2
-  int bars;                                         // 1 or more
-  std::array<std::optional<PatternPart>, 4> parts;  // nullopt: no such part
+  int denominator;  // 16, 8, 4 or 2
+  int bars;         // 1 or more
+  // In the order of vortan::Part; nullopt: no such part.
+  std::array<std::optional<PatternPart>, vortan::kPartCount> parts;
 };
 
-// The sequencer's dump of a set of patterns: per pattern its number, the
-// 40-byte dump head, the four parts' event streams and the end byte 0xF1;
-// after the last pattern the end-of-list byte 0xF8.
+// The sequencer's dump of a set of patterns (the all-pattern dump of
+// capture/pattern_library_format.h): per pattern its number, the dump head,
+// the four parts' event streams and the end byte; after the last pattern
+// the end-of-list byte.
 Bytes PatternDump(const std::vector<Pattern>& patterns);
 
 }  // namespace demo

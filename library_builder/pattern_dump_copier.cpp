@@ -5,19 +5,21 @@
 #include <utility>
 
 #include "capture/packed_time_signature.h"
+#include "capture/pattern_library_format.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
 namespace {
 
-constexpr uint8_t kEndOfList = 248;
-constexpr uint8_t kEndOfPattern = 241;
 constexpr int kListEnded = -1;
 constexpr int kAwaitingNumber = 0;
-constexpr int kDroppedHeadByte = 1;
-constexpr int kPackedTimeSignature = 2;
-constexpr int kLastCopiedHeadByte = 23;
-constexpr int kLastHeadByte = 40;
+// After a pattern number, the state is 1 + the offset in the dump head of
+// the byte awaited.
+constexpr int AwaitingHeadByte(int offset) { return 1 + offset; }
+constexpr int kUnusedHeadByte = AwaitingHeadByte(0);
+constexpr int kPackedTimeSignature = AwaitingHeadByte(kDumpTimeSignatureAt);
+constexpr int kEndOfKeptHead = AwaitingHeadByte(kRecordEventDataAt);
+constexpr int kEventData = AwaitingHeadByte(kDumpHeadSize);
 // Record offsets are read back as signed 32-bit numbers.
 constexpr int64_t kMaxRecordOffset = std::numeric_limits<int32_t>::max();
 
@@ -32,18 +34,18 @@ void PatternDumpCopier::Feed(uint8_t byte) {
   if (dumpState_ == kListEnded) return;
   if (dumpState_ == kAwaitingNumber) {
     StartPatternOrEndList(byte);
-  } else if (dumpState_ == kDroppedHeadByte) {
+  } else if (dumpState_ == kUnusedHeadByte) {
     dumpState_ = kPackedTimeSignature;
   } else if (dumpState_ == kPackedTimeSignature) {
     Copy(PackedNumerator(byte));
     Copy(PackedDenominator(byte));
     ++dumpState_;
-  } else if (dumpState_ <= kLastCopiedHeadByte) {
+  } else if (dumpState_ < kEndOfKeptHead) {
     Copy(byte);
     ++dumpState_;
-  } else if (dumpState_ <= kLastHeadByte) {
+  } else if (dumpState_ < kEventData) {
     ++dumpState_;
-  } else if (byte == kEndOfPattern) {
+  } else if (byte == kDumpEndOfPattern) {
     dumpState_ = kAwaitingNumber;
   } else {
     Copy(byte);
@@ -52,11 +54,11 @@ void PatternDumpCopier::Feed(uint8_t byte) {
 
 void PatternDumpCopier::StartPatternOrEndList(uint8_t byte) {
   ClosePattern();
-  if (byte == kEndOfList) {
+  if (byte == kDumpEndOfList) {
     dumpState_ = kListEnded;
     return;
   }
-  dumpState_ = kDroppedHeadByte;
+  dumpState_ = kUnusedHeadByte;
   skipping_ = byte >= kPatternsPerLibrary;
   if (skipping_) {
     Warn("pattern number " + std::to_string(byte) +

@@ -9,13 +9,12 @@
 
 namespace vortan {
 
-// Copies the patterns of an all-pattern dump into a pattern library file.
-// The dump arrives one decoded payload byte at a time. Each pattern in it
-// is: its number, a 40-byte dump head, its event data and the end byte 241;
-// the byte 248 in place of a pattern number ends the list. Of the dump head
-// the record keeps the time signature (unpacked into numerator and
-// denominator) and the 21 bytes from the last bar index to the program
-// bytes; the event data is copied as it stands.
+// Copies the patterns of an all-pattern dump (laid out as
+// capture/pattern_library_format.h describes) into a pattern library file.
+// The dump arrives one decoded payload byte at a time. Of the dump head the
+// record keeps the time signature (unpacked into numerator and denominator)
+// and the 21 bytes from the last bar index to the program bytes; the event
+// data is copied as it stands.
 class PatternDumpCopier {
  public:
   // Records are written to library from its current position on; warnings
@@ -37,8 +36,8 @@ class PatternDumpCopier {
   std::string capture_;
   PatternIndex index_{};
   // -1 once the list has ended, 0 before a pattern number, then 1 for the
-  // first byte of the dump head up to 41 for the event data. It stops
-  // counting at 41, so a pattern's event data may be of any length.
+  // first byte of the dump head up to 1 + the head's size for the event
+  // data, where it stops counting, so event data may be of any length.
   int dumpState_ = 0;
   int currentPattern_ = -1;  // -1 while no indexed pattern is being copied
   bool skipping_ = false;    // a pattern without index entry is under way
