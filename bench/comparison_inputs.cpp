@@ -20,6 +20,7 @@
 
 #include "bench/maximal_song.h"
 #include "fuzz/fuzz_inputs.h"
+#include "io/path.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::bench {
@@ -29,7 +30,7 @@ using Files = std::map<std::string, std::string>;
 
 void WriteFolder(const std::string& dir, const Files& files) {
   for (const auto& [name, bytes] : files)
-    test::WriteFile(dir + "/" + name, bytes);
+    test::WriteFile(JoinPath(dir, name), bytes);
 }
 
 Files SongFiles(const SongShape& shape) {

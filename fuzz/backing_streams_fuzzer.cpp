@@ -14,6 +14,7 @@
 #include "accomp/measure_table.h"
 #include "accomp/pattern_library.h"
 #include "fuzz_conversion.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 #include "output/result_writers.h"
 #include "output/run_output.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vortan::test::InMemoryFileSystem fs;
   fs.AddDirectory("work");
   for (const auto& [name, bytes] : libraries)
-    fs.Put(kLibraryDirectory + "/" + name, bytes);
+    fs.Put(vortan::JoinPath(kLibraryDirectory, name), bytes);
   vortan::test::RecordingConsole console;
   const vortan::RunContext run{fs, console, kBaseName, kLibraryDirectory};
   vortan::SongHeader header;

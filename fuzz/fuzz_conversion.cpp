@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/path.h"
 #include "tests/support/conversion_check.h"
 
 namespace vortan::fuzz {
@@ -27,7 +28,7 @@ void ConvertAndCheck(const InputFiles& files) {
   fs.AddDirectory("work");
   fs.AddDirectory(kLibraryDirectory);
   for (const auto& [name, bytes] : files.libraries)
-    fs.Put(kLibraryDirectory + "/" + name, bytes);
+    fs.Put(JoinPath(kLibraryDirectory, name), bytes);
   fs.Put(kCaptureName, files.capture);
   ConvertAndCheck(fs);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_conversion.h"
+#include "io/path.h"
 #include "io/vortan_error.h"
 #include "library_builder/pattern_bank.h"
 #include "tests/support/conversion_check.h"
@@ -58,8 +59,9 @@ std::vector<std::string> LibraryProblems(const std::string& library) {
 void ConvertSampleSongWith(const std::string& library) {
   InMemoryFileSystem fs;
   for (const auto& [name, bytes] : vortan::test::SampleLibraries())
-    fs.Put(vortan::fuzz::kLibraryDirectory + "/" + name, bytes);
-  fs.Put(vortan::fuzz::kLibraryDirectory + "/Normal.$LB", library);
+    fs.Put(vortan::JoinPath(vortan::fuzz::kLibraryDirectory, name), bytes);
+  fs.Put(vortan::JoinPath(vortan::fuzz::kLibraryDirectory, "Normal.$LB"),
+         library);
   fs.Put(vortan::fuzz::kCaptureName, vortan::test::SampleSongCapture());
   vortan::fuzz::ConvertAndCheck(fs);
 }

@@ -9,6 +9,7 @@
 #include "convert/convert_capture.h"
 #include "inspect/capture_info.h"
 #include "inspect/collecting_console.h"
+#include "io/path.h"
 #include "sheet/daw_marks.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool ConvertForDaws(std::string captureFile, std::string libraryDirectory,
                     std::string outputBase, bool gmReset) {
   try {
     vortan::ConversionRequest request{
-        .baseName = captureFile.substr(0, captureFile.find_last_of('.')),
+        .baseName = vortan::WithoutExtension(captureFile),
         .libraryDirectory = libraryDirectory,
         .outputBase = outputBase};
     request.daw =
