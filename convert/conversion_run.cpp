@@ -25,24 +25,28 @@ void WarnWhenNoSongData(const RunContext& run, const SongImageParts& parts) {
 
 }  // namespace
 
-void RunConversion(const RunContext& run, const SongHeader& header,
-                   BinaryFile& songImage, const std::string& outputBase,
-                   const DawMarks* daw) {
+ConvertedSong RunConversion(const RunContext& run, const SongHeader& header,
+                            BinaryFile& songImage,
+                            const std::string& outputBase,
+                            const DawMarks* daw) {
   RunOutput output(run.fs, outputBase, ResultWriters(kStartTime, daw));
   SongImageParts parts = SplitSongImage(run, header, songImage, output);
   WarnWhenNoSongData(run, parts);
   songImage.Close();
 
+  ConvertedSong made{header, std::move(parts.recordedTrackEnds), {}};
   uint32_t trackCount = parts.trackCount;
   if (parts.backing)
     trackCount = AddToTrackCount(run, trackCount, kAccompanimentTracks);
   output.StartResults(static_cast<uint16_t>(trackCount));
   if (parts.backing) {
-    ConvertBackingTrack(run, header, std::move(*parts.backing), output);
+    made.backing =
+        ConvertBackingTrack(run, header, std::move(*parts.backing), output);
   } else {
     WritePlainConductorTrack(header, output);
   }
   output.Commit();
+  return made;
 }
 
 }  // namespace vortan

@@ -3,7 +3,6 @@
 #include "accomp/run_context.h"
 #include "capture/capture_header.h"
 #include "capture/capture_reader.h"
-#include "convert/conversion_run.h"
 #include "io/find_ignoring_case.h"
 #include "io/memory_file_system.h"
 
@@ -29,18 +28,24 @@ int ExitStatusFor(ConversionResult result) {
 
 ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console, FileSystem& fs) {
+  return ConvertCaptureAndReport(request, console, fs).result;
+}
+
+ConversionReport ConvertCaptureAndReport(const ConversionRequest& request,
+                                         ProgressConsole& console,
+                                         FileSystem& fs) {
   const RunContext run{fs, console, request.baseName, request.libraryDirectory};
   std::optional<BinaryFile> capture =
       OpenIgnoringCaseIfPresent(fs, run.FileName(".EX"), kExtensionLength);
   if (!capture) {
     console.WriteLine("SYSCAP File Not Found!");
-    return ConversionResult::kCaptureNotFound;
+    return {ConversionResult::kCaptureNotFound, std::nullopt};
   }
 
   if (!CheckCaptureHeader(*capture, CaptureKind::kSong)) {
     capture->Close();
     console.Warn(capture->name() + " is not a song capture");
-    return ConversionResult::kNotSongCapture;
+    return {ConversionResult::kNotSongCapture, std::nullopt};
   }
   SongHeader header = ReadSongHeader(*capture);
   // The song image is held in memory, and only while it is open.
@@ -50,11 +55,11 @@ ConversionResult ConvertCapture(const ConversionRequest& request,
   scratch.Remove(songImage.name());
   capture->Close();
 
-  RunConversion(
-      run, header, songImage,
-      request.outputBase.empty() ? request.baseName : request.outputBase,
-      request.daw ? &*request.daw : nullptr);
-  return ConversionResult::kConverted;
+  return {ConversionResult::kConverted,
+          RunConversion(run, header, songImage,
+                        request.outputBase.empty() ? request.baseName
+                                                   : request.outputBase,
+                        request.daw ? &*request.daw : nullptr)};
 }
 
 }  // namespace vortan

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/conversion_run.h"
 #include "io/file_system.h"
 #include "io/progress_console.h"
 #include "output/daw_midi_writer.h"
@@ -39,5 +40,16 @@ struct ConversionRequest {
 ConversionResult ConvertCapture(const ConversionRequest& request,
                                 ProgressConsole& console,
                                 FileSystem& fs = RealFileSystem());
+
+// The outcome of a conversion and, when it converted, what it made.
+struct ConversionReport {
+  ConversionResult result = ConversionResult::kConverted;
+  std::optional<ConvertedSong> song;  // with kConverted
+};
+
+// ConvertCapture for a caller that says what the results hold.
+ConversionReport ConvertCaptureAndReport(const ConversionRequest& request,
+                                         ProgressConsole& console,
+                                         FileSystem& fs = RealFileSystem());
 
 }  // namespace vortan

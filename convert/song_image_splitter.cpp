@@ -65,7 +65,8 @@ SongImageParts SplitSongImage(const RunContext& run, const SongHeader& header,
       parts.backing = SplitBackingHeader(run, songImage);
     } else {
       parts.trackCount = AddToTrackCount(run, parts.trackCount, 1);
-      ConvertSongTrack(run, header, role + 1, songImage, output);
+      parts.recordedTrackEnds.push_back(
+          ConvertSongTrack(run, header, role + 1, songImage, output));
     }
   }
   return parts;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "accomp/backing_sections.h"
 #include "accomp/run_context.h"
@@ -16,6 +17,8 @@ struct SongImageParts {
   // The tracks of the results so far: the conductor track and every
   // recorded track.
   uint32_t trackCount = 1;
+  // Where each recorded track ends, in ticks, in the order of the results.
+  std::vector<int32_t> recordedTrackEnds;
   // The sections of the latest backing header, when its structure stream
   // (section 1) is present: the song has a backing track.
   std::optional<BackingSections> backing;

@@ -14,8 +14,8 @@ constexpr uint8_t kMaxDataByte = 127;
 
 }  // namespace
 
-void ConvertSongTrack(const RunContext& run, const SongHeader& header, int k,
-                      BinaryFile& songImage, RunOutput& output) {
+int32_t ConvertSongTrack(const RunContext& run, const SongHeader& header, int k,
+                         BinaryFile& songImage, RunOutput& output) {
   ProgressConsole& console = run.console;
   console.Write("Track" + std::to_string(k + 1) + "(CH " + std::to_string(k) +
                 ") Convert[");
@@ -29,11 +29,12 @@ void ConvertSongTrack(const RunContext& run, const SongHeader& header, int k,
                    std::min(header.TrackVolume(k), kMaxDataByte));
   track.AddControl(0, kPanController,
                    static_cast<uint8_t>(std::min(header.TrackPan(k) * 8, 127)));
-  DecodeTrackData(songImage, songImage.Position(), track);
+  int32_t end = DecodeTrackData(songImage, songImage.Position(), track);
 
   console.Write("..Writing..");
   output.AddTrack(track);
   console.WriteLine("] End");
+  return end;
 }
 
 }  // namespace vortan

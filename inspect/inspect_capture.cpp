@@ -9,6 +9,7 @@
 #include "inspect/capture_info.h"
 #include "inspect/collecting_console.h"
 #include "inspect/recorded_track_counter.h"
+#include "inspect/song_description.h"
 #include "io/memory_file_system.h"
 #include "io/path.h"
 #include "io/vortan_error.h"
@@ -26,52 +27,16 @@ uint8_t KindLetter(BinaryFile& capture) {
   return got == header.size() ? header[15] : 0;
 }
 
-MeasureInfo DescribeMeasure(int position, const MeasureRecord& m,
-                            PatternLibrary& library,
-                            const MeasureInfo& playing) {
-  MeasureInfo info;
-  info.measure = position;
-  if (m.section != SectionKind::kNone) info.section = m.section;
-  if (m.pattern != kNoPattern) info.pattern = m.pattern;
-  info.playingSection = info.section.value_or(playing.playingSection);
-  info.playingPattern = info.pattern.value_or(playing.playingPattern);
-  if (info.section && info.pattern &&
-      library.HasPattern(*info.section, *info.pattern))
-    info.patternName = library.ReadName(*info.section, *info.pattern);
-  info.bar = m.barIndex;
-  info.numerator = m.numerator;
-  info.denominator = m.denominator;
-  info.lengthTicks = MeasureLength(m);
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const ChordSlot& chord = *m.Chord(slot);
-    if (chord.chord.root == PitchClass::kNone) continue;
-    info.chords.push_back(ChordInfo{slot, chord.chord, chord.anticipated});
-  }
-  // The beats the conductor track reads; 0 beats per minute is not written.
-  for (int beat = 1; beat <= m.beatCount; ++beat) {
-    const TempoSlot* slot = m.Tempo(2 * beat - 1);
-    if (slot && slot->tempo != kNoTempo && slot->tempo != 0)
-      info.tempos.push_back(TempoInfo{2 * beat - 1, slot->tempo});
-  }
-  return info;
-}
-
 BackingInfo DescribeBacking(const RunContext& run, const SongHeader& header,
                             BackingSections sections) {
-  BackingInfo backing;
   PatternLibrary library =
       OpenPatternLibraries(run.fs, run.console, run.libraryDirectory);
+  std::array<bool, kSectionKindCount> found{};
   for (SectionKind section : kSectionKinds)
-    backing.libraryFound[SectionIndex(section)] = library.IsOpen(section);
+    found[SectionIndex(section)] = library.IsOpen(section);
   MeasureTable table =
       InitMeasureTable(run, header, std::move(sections), library);
-  MeasureInfo playing;
-  playing.playingSection = StartSection(header);
-  playing.playingPattern = header.StartPattern();
-  for (int i = 1; i <= table.count(); ++i) {
-    playing = DescribeMeasure(i, table.Measure(i), library, playing);
-    backing.measures.push_back(playing);
-  }
+  BackingInfo backing = DescribeBackingTable(header, table, found, &library);
   ClosePatternLibraries(library);
   return backing;
 }
@@ -93,16 +58,12 @@ SongInfo InspectSong(FileSystem& fs, BinaryFile& capture,
 
   // The recorded tracks go to a counter in place of the results; the
   // output is never started, so nothing is written.
-  SongInfo song;
+  SongInfo song = DescribeSongHeader(header);
   std::vector<std::unique_ptr<TrackWriter>> writers;
   writers.push_back(std::make_unique<RecordedTrackCounter>(song.tracks));
   RunOutput output(fs, run.baseName, std::move(writers));
   SongImageParts parts = SplitSongImage(run, header, songImage, output);
 
-  song.name = header.SongName();
-  song.tempo = header.Tempo();
-  song.startSection = StartSection(header);
-  song.startPattern = header.StartPattern();
   if (parts.backing)
     song.backing = DescribeBacking(run, header, std::move(*parts.backing));
   song.warnings = std::move(console.warnings);

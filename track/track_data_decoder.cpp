@@ -14,20 +14,22 @@ constexpr int64_t kMaxTime = std::numeric_limits<int32_t>::max();
 
 uint8_t Data(uint8_t byte) { return byte & 0x7F; }
 
-// The stream being decoded: the pending time and the absolute time reached.
-// Every event must stay within the 32-bit times of a track; time still
-// pending at the end byte is dropped, however long it is.
+// The stream being decoded: the pending time, the absolute time reached and
+// where the events so far end. Every event must stay within the 32-bit
+// times of a track; time still pending at the end byte is dropped, however
+// long it is.
 class StreamDecoder {
  public:
   StreamDecoder(BinaryFile& file, Track& track, int64_t endTime)
       : file_(file), track_(track), endTime_(endTime) {}
 
-  void Run() {
+  int32_t Run() {
     for (uint8_t code = file_.ReadByte(); code != kStreamEnd;
          code = file_.ReadByte()) {
       Decode(code);
-      if (reachedEnd_) return;
+      if (reachedEnd_) break;
     }
+    return static_cast<int32_t>(end_);
   }
 
  private:
@@ -84,6 +86,7 @@ class StreamDecoder {
     int32_t delta = static_cast<int32_t>(pending_);
     time_ += pending_;
     pending_ = 0;
+    end_ = std::max(end_, time_ + duration);
     return delta;
   }
 
@@ -101,14 +104,15 @@ class StreamDecoder {
   bool reachedEnd_ = false;
   int64_t pending_ = 0;
   int64_t time_ = 0;
+  int64_t end_ = 0;
 };
 
 }  // namespace
 
-void DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
-                     int64_t endTime) {
+int32_t DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
+                        int64_t endTime) {
   file.Seek(position);
-  StreamDecoder(file, track, endTime).Run();
+  return StreamDecoder(file, track, endTime).Run();
 }
 
 }  // namespace vortan

@@ -46,11 +46,12 @@ constexpr bool IsEventCode(uint8_t code) {
 constexpr int64_t kNoEndTime = INT64_MAX;
 
 // Moves the file to position and decodes the stream from there up to and
-// including its end byte, appending the events to track. A stream that ends
-// before the end byte is a read failure (100). With an endTime, decoding
-// stops before the first event at endTime or later: what follows is neither
-// read nor checked.
-void DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
-                     int64_t endTime = kNoEndTime);
+// including its end byte, appending the events to track. Returns the tick,
+// from the stream's start, where the events it added end (a note with its
+// duration); 0 without any. A stream that ends before the end byte is a
+// read failure (100). With an endTime, decoding stops before the first event
+// at endTime or later: what follows is neither read nor checked.
+int32_t DecodeTrackData(BinaryFile& file, int64_t position, Track& track,
+                        int64_t endTime = kNoEndTime);
 
 }  // namespace vortan

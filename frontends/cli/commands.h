@@ -6,6 +6,7 @@
 
 #include "frontends/cli/cli_console.h"
 #include "inspect/capture_info.h"
+#include "io/file_system.h"
 
 namespace vortan {
 
@@ -18,7 +19,8 @@ struct Command {
   std::function<int(CliConsole&)> run;
 };
 
-Command AddConvertCommand(CLI::App& app);
+// The files of vort convert are reached through fs.
+Command AddConvertCommand(CLI::App& app, FileSystem& fs = RealFileSystem());
 Command AddLibraryCommand(CLI::App& app);
 Command AddInfoCommand(CLI::App& app);
 Command AddPatternsCommand(CLI::App& app);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "frontends/cli/result_clashes.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
+#include "inspect/song_description.h"
 #include "inspect/song_summary.h"
 #include "io/vortan_error.h"
 #include "sheet/daw_marks.h"
@@ -86,6 +88,33 @@ bool PassesStrictCheck(const std::string& capture, const std::string& folder,
   return message.empty();
 }
 
+// What vort says of a song whose results are in place, made from what the
+// conversion made of it: nothing here may turn the landed results into a
+// failure, so a summary that cannot be made is a warning.
+void SayConverted(const std::string& capture, const ConversionRequest& request,
+                  const ConvertedSong& converted, const MidiForm& midi,
+                  HeldWarnings& warnings, CliConsole& console) {
+  try {
+    SongInfo song = DescribeConvertedSong(converted);
+    song.midi = midi;
+    std::vector<std::string> missing =
+        MissingLibrariesMessage(capture, request.libraryDirectory, song,
+                                warnings.ChordsDropped(), true);
+    // A result with silent measures is said even with -q.
+    if (missing.empty()) {
+      console.Result(Summary(capture, request.outputBase, song));
+    } else {
+      console.IncompleteResult(Summary(capture, request.outputBase, song));
+    }
+    warnings.Release(!missing.empty());
+    for (const std::string& line : missing) console.Warn(line);
+  } catch (const std::exception& error) {
+    warnings.Release(false);
+    console.Warn(capture + ": warning: converted, but the summary failed: " +
+                 error.what());
+  }
+}
+
 // Converts one capture; false when it could not be done.
 bool ConvertOne(const std::string& file, const ConvertOptions& options,
                 OutputFolder& output, CliConsole& console, FileSystem& fs) {
@@ -121,24 +150,14 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
       request.daw =
           DawMarksOf(InspectCapture(fs, capture, request.libraryDirectory).song,
                      options.midi.gmReset);
-    if (ConvertCapture(request, warnings, fs) != ConversionResult::kConverted) {
+    ConversionReport report = ConvertCaptureAndReport(request, warnings, fs);
+    if (report.result != ConversionResult::kConverted) {
       warnings.Release(false);
       console.Error(capture + ": not a song capture");
       return false;
     }
-    SongInfo song = InspectCapture(fs, capture, request.libraryDirectory).song;
-    song.midi = options.midi;
-    std::vector<std::string> missing =
-        MissingLibrariesMessage(capture, request.libraryDirectory, song,
-                                warnings.ChordsDropped(), true);
-    // A result with silent measures is said even with -q.
-    if (missing.empty()) {
-      console.Result(Summary(capture, request.outputBase, song));
-    } else {
-      console.IncompleteResult(Summary(capture, request.outputBase, song));
-    }
-    warnings.Release(!missing.empty());
-    for (const std::string& line : missing) console.Warn(line);
+    SayConverted(capture, request, *report.song, options.midi, warnings,
+                 console);
     return true;
   } catch (const VortanError& error) {
     warnings.Release(false);
@@ -168,7 +187,7 @@ int RunConvert(const ConvertOptions& options, CliConsole& console,
 
 }  // namespace
 
-Command AddConvertCommand(CLI::App& app) {
+Command AddConvertCommand(CLI::App& app, FileSystem& fs) {
   auto options = std::make_shared<ConvertOptions>();
   CLI::App* command = app.add_subcommand(
       "convert",
@@ -207,8 +226,8 @@ Command AddConvertCommand(CLI::App& app) {
       "it holds any of them, else in the current folder. A song that plays a "
       "missing library converts with that accompaniment silent (vort says "
       "which, even with -q), or fails with --strict.");
-  return {command, [options](CliConsole& console) {
-            return RunConvert(*options, console, RealFileSystem());
+  return {command, [options, &fs](CliConsole& console) {
+            return RunConvert(*options, console, fs);
           }};
 }
 

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "fault_plan.h"
 #include "sample_run.h"
 #include "tests/support/fault_injecting_file_system.h"
+#include "tests/support/fault_plan.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fault_plan.h"
 #include "tests/support/conversion_check.h"
 #include "tests/support/fault_injecting_file_system.h"
+#include "tests/support/fault_plan.h"
 #include "tests/support/in_memory_file_system.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/sample_song.h"

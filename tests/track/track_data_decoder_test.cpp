@@ -69,6 +69,26 @@ TEST_F(TrackDataDecoderTest, StartsAtThePositionAndStopsRightAfterTheEnd) {
   EXPECT_EQ(file.Position(), 9);
 }
 
+// The end counts a note's duration and an event's time, not the time still
+// pending at the end byte.
+TEST_F(TrackDataDecoderTest, ReturnsWhereItsEventsEnd) {
+  struct Case {
+    const char* stream;
+    int32_t end;
+  } cases[] = {
+      {"F2", 0},
+      {"81 C5 3C 64 F2", 6},
+      {"C9 3C 64 81 FB 07 64 F2", 9},  // the note outlasts the later event
+      {"C1 3C 64 90 FB 07 64 9F F2", 16},
+      {"A1 10 D1 00 40 50 F2", 272},
+  };
+  for (const Case& c : cases) {
+    BinaryFile file = File(HexBytes(c.stream));
+    Track track;
+    EXPECT_EQ(DecodeTrackData(file, 0, track), c.end) << c.stream;
+  }
+}
+
 TEST_F(TrackDataDecoderTest, StreamWithoutEndByteIsReadFailure) {
   for (const char* stream : {"", "81 C5 3C 64", "C5 3C", "FB 07", "A1"}) {
     BinaryFile file = File(HexBytes(stream));

@@ -1,4 +1,4 @@
-#include "fault_plan.h"
+#include "tests/support/fault_plan.h"
 
 namespace vortan::test {
 namespace {
