@@ -12,4 +12,10 @@ std::unique_ptr<FileHandle> FileSystem::OpenIfPresent(const std::string& path) {
   }
 }
 
+void FileSystem::VisitDirectory(
+    const std::string& dir,
+    const std::function<void(std::string_view)>& visit) {
+  for (const std::string& name : ListDirectory(dir)) visit(name);
+}
+
 }  // namespace vortan

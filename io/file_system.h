@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vortan {
@@ -93,6 +95,12 @@ class FileSystem {
   // Names of the entries of a directory ("" is the current one); empty when
   // it cannot be listed.
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;
+  // Shows visit each entry name of a directory, in no particular order;
+  // nothing when it cannot be listed. Cheaper than ListDirectory where a
+  // file system can skip the sorting. The default walks ListDirectory.
+  virtual void VisitDirectory(
+      const std::string& dir,
+      const std::function<void(std::string_view)>& visit);
   // Gives the file from the second name to (a hard link); throws IoError,
   // 2 when there is no such file, 5 where the file system has no links.
   virtual void Link(const std::string& from, const std::string& to);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "io/file_system.h"
 #include "io/path.h"
@@ -27,7 +29,9 @@ bool Exists(FileSystem& fs, const std::string& path) {
 }
 
 // The entry of path's directory that differs from path only in the case of
-// its last caseFreeLength characters; path itself when none does.
+// its last caseFreeLength characters; path itself when none does. Of several
+// such entries the lowest in byte order, as a sorted listing would give
+// first, so that the choice never depends on the directory's order.
 std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
                               size_t caseFreeLength) {
   std::string dir = FolderOf(path);
@@ -37,14 +41,15 @@ std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
       caseFreeLength >= name.size() ? 0 : name.size() - caseFreeLength;
   std::string_view fixedPart = std::string_view(name).substr(0, fixed);
   std::string_view freePart = std::string_view(name).substr(fixed);
-  for (const std::string& candidate : fs.ListDirectory(dir)) {
-    if (candidate.size() != name.size()) continue;
-    std::string_view c = candidate;
-    if (c.substr(0, fixed) == fixedPart &&
-        SameIgnoringCase(c.substr(fixed), freePart))
-      return JoinPath(dir, candidate);
-  }
-  return path;
+  std::optional<std::string> lowest;
+  fs.VisitDirectory(dir, [&](std::string_view candidate) {
+    if (candidate.size() != name.size()) return;
+    if (candidate.substr(0, fixed) != fixedPart ||
+        !SameIgnoringCase(candidate.substr(fixed), freePart))
+      return;
+    if (!lowest || candidate < *lowest) lowest = std::string(candidate);
+  });
+  return lowest ? JoinPath(dir, *lowest) : path;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "io/file_system.h"
 #include "io/path.h"
@@ -298,6 +300,15 @@ class RealFiles : public FileSystem {
 
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     return SortedEntries(::opendir(dir.empty() ? "." : dir.c_str()));
+  }
+
+  void VisitDirectory(
+      const std::string& dir,
+      const std::function<void(std::string_view)>& visit) override {
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (listing == nullptr) return;
+    while (dirent* entry = ::readdir(listing)) visit(entry->d_name);
+    ::closedir(listing);
   }
 
   void Link(const std::string& from, const std::string& to) override {

@@ -26,6 +26,12 @@ std::vector<std::string> ResultsInMemory::ListDirectory(
   return disk_.ListDirectory(dir);
 }
 
+void ResultsInMemory::VisitDirectory(
+    const std::string& dir,
+    const std::function<void(std::string_view)>& visit) {
+  disk_.VisitDirectory(dir, visit);
+}
+
 std::string ResultsInMemory::Contents(const std::string& path) {
   std::unique_ptr<FileHandle> file = memory_.Open(path, OpenMode::kRead);
   std::string bytes(static_cast<size_t>(file->Size()), '\0');

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/file_system.h"
@@ -25,6 +27,9 @@ class ResultsInMemory : public FileSystem {
   void Rename(const std::string& from, const std::string& to) override;
   // The disk's folder, as the library search looks at it.
   std::vector<std::string> ListDirectory(const std::string& dir) override;
+  void VisitDirectory(
+      const std::string& dir,
+      const std::function<void(std::string_view)>& visit) override;
 
   // The whole of a file written here; throws IoError 2 when there is none.
   std::string Contents(const std::string& path);

@@ -35,6 +35,26 @@ TEST(FindIgnoringCase, WholeNameForLibraries) {
       dir / "Vari.$LB");
 }
 
+// Among names that differ only in case, the lowest in byte order is chosen
+// whatever order the directory lists them in: all 64 cases of "normal".
+TEST(FindIgnoringCase, ChoosesTheLowestOfSeveralCases) {
+  test::TempDir dir;
+  const std::string base = "normal";
+  for (unsigned mask = 0; mask < (1U << base.size()); ++mask) {
+    std::string name = base;
+    for (size_t i = 0; i < name.size(); ++i)
+      if ((mask >> i & 1U) != 0) name[i] = static_cast<char>(name[i] - 32);
+    if (name != "Normal") test::WriteFile(dir / (name + ".$LB"), "");
+  }
+  EXPECT_EQ(
+      FindIgnoringCase(RealFileSystem(), dir / "Normal.$LB", std::string::npos),
+      dir / "NORMAL.$LB");
+  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "Normal.$lb", 3),
+            dir / "Normal.$lb");
+  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "normal.$lb", 3),
+            dir / "normal.$LB");
+}
+
 TEST(OpenIgnoringCase, OpensWhatFindIgnoringCaseFindsAndNamesIt) {
   test::TempDir dir;
   FileSystem& fs = RealFileSystem();
