@@ -6,13 +6,15 @@
 // With --max-seconds=S and --max-mb=M it also measures each input's time
 // and the process's peak memory and fails when an input takes longer than
 // S seconds or the peak exceeds M megabytes (run one input per process to
-// measure each input's peak).
+// measure each input's peak). The time is the CPU time the process spent:
+// the bound is on one core's work, which a busy machine does not lengthen
+// the way it lengthens the wall-clock time.
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,17 +66,16 @@ int main(int argc, char** argv) {
       std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
       std::fprintf(stderr, "Running %s (%zu bytes)\n", input.c_str(),
                    bytes.size());
-      auto start = std::chrono::steady_clock::now();
+      std::clock_t start = std::clock();
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-      std::chrono::duration<double> took =
-          std::chrono::steady_clock::now() - start;
+      double took = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
       ++ran;
       if (maxSeconds > 0 || maxMegabytes > 0) {
         long peak = PeakMegabytes();
-        bool over = (maxSeconds > 0 && took.count() > maxSeconds) ||
+        bool over = (maxSeconds > 0 && took > maxSeconds) ||
                     (maxMegabytes > 0 && peak > maxMegabytes);
-        std::printf("%s: %zu bytes, %.3f s, peak %ld MB%s\n",
-                    input.filename().c_str(), bytes.size(), took.count(), peak,
+        std::printf("%s: %zu bytes, %.3f s of CPU, peak %ld MB%s\n",
+                    input.filename().c_str(), bytes.size(), took, peak,
                     over ? "  OVER THE LIMIT" : "");
         overLimit = overLimit || over;
       }

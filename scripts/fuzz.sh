@@ -9,7 +9,7 @@
 # 512 MB: the fuzz runs use these limits, and before them the largest
 # inputs (about 1 MiB each, built by fuzz_limit_inputs) run once each in an
 # optimised build without sanitizers (build-fuzz/release/), where their
-# time and peak memory are measured against the same limits.
+# CPU time and peak memory are measured against the same limits.
 #
 # New inputs go to a temporary corpus; the committed corpus in fuzz/corpus/
 # is only read (FUZZ_WORK=DIR keeps the new inputs and the logs in DIR). A
@@ -63,7 +63,7 @@ fi
 "$build/fuzz/fuzz_limit_inputs" "$work/limits"
 
 status=0
-echo "fuzz: the largest inputs (limits 2 s, 512 MB):"
+echo "fuzz: the largest inputs (limits 2 s of CPU, 512 MB):"
 for t in "${available[@]}"; do
   for input in "$work/limits/$t"/*; do
     [ -e "$input" ] || continue
