@@ -11,8 +11,8 @@ constexpr size_t kBlockSize = size_t{256} << 10;
 
 // In the browser files are held in memory, and a file grows by moving all
 // it holds into a larger place whenever a write goes past its end: there a
-// result is gathered whole, in a block that doubles as it fills, and handed
-// to its file in one piece.
+// result is gathered whole, in blocks of the fixed size that are never
+// moved, and handed to its file once it has taken its final size.
 #ifdef __EMSCRIPTEN__
 constexpr bool kWholeResult = true;
 #else
@@ -28,6 +28,7 @@ FileSink::FileSink(BinaryFile& file)
 }
 
 void FileSink::Flush() {
+  if (!gathered_.empty()) HandOverGathered();
   auto used = static_cast<size_t>(end_ - begin_);
   if (used == 0) return;
   file_.Write(std::string_view(begin_, used));
@@ -35,24 +36,55 @@ void FileSink::Flush() {
   end_ = begin_;
 }
 
+void FileSink::HandOverGathered() {
+  // The last byte goes first, so that the file takes its final size in one
+  // step; each block is let go of as soon as the file holds it.
+  int64_t inFile = passedOn_ - gatheredSize_;
+  char last = end_ != begin_
+                  ? end_[-1]
+                  : gathered_.back().bytes[gathered_.back().size - 1];
+  file_.Seek(start_ + size() - 1);
+  file_.Write(std::string_view(&last, 1));
+  file_.Seek(start_ + inFile);
+  for (GatheredBlock& block : gathered_) {
+    file_.Write(std::string_view(block.bytes.get(), block.size));
+    block.bytes.reset();
+  }
+  gathered_.clear();
+  gatheredSize_ = 0;
+}
+
 void FileSink::Patch(int64_t offset, std::string_view bytes) {
   // The part already handed to the file is written there in place.
-  if (offset < passedOn_) {
-    auto inFile = static_cast<size_t>(std::min<int64_t>(
-        passedOn_ - offset, static_cast<int64_t>(bytes.size())));
+  int64_t inFile = passedOn_ - gatheredSize_;
+  if (offset < inFile) {
+    auto count = static_cast<size_t>(
+        std::min<int64_t>(inFile - offset, static_cast<int64_t>(bytes.size())));
     file_.Seek(start_ + offset);
-    file_.Write(bytes.substr(0, inFile));
-    file_.Seek(start_ + passedOn_);
-    bytes.remove_prefix(inFile);
-    offset += static_cast<int64_t>(inFile);
+    file_.Write(bytes.substr(0, count));
+    file_.Seek(start_ + inFile);
+    bytes.remove_prefix(count);
+    offset += static_cast<int64_t>(count);
   }
-  if (!bytes.empty())
-    std::memcpy(begin_ + (offset - passedOn_), bytes.data(), bytes.size());
+  // The rest is in the gathered blocks and the current one, in order.
+  int64_t blockStart = inFile;
+  auto patchBlock = [&](char* block, size_t blockSize) {
+    int64_t from = std::max(offset, blockStart);
+    int64_t to = std::min(offset + static_cast<int64_t>(bytes.size()),
+                          blockStart + static_cast<int64_t>(blockSize));
+    if (from < to)
+      std::memcpy(block + (from - blockStart), bytes.data() + (from - offset),
+                  static_cast<size_t>(to - from));
+    blockStart += static_cast<int64_t>(blockSize);
+  };
+  for (GatheredBlock& block : gathered_)
+    patchBlock(block.bytes.get(), block.size);
+  patchBlock(begin_, static_cast<size_t>(end_ - begin_));
 }
 
 void FileSink::MakeRoom(size_t size) {
   if (kWholeResult) {
-    Grow(size);
+    Gather(size);
     return;
   }
   Flush();
@@ -63,22 +95,22 @@ void FileSink::MakeRoom(size_t size) {
   }
 }
 
-void FileSink::Grow(size_t size) {
+void FileSink::Gather(size_t size) {
   auto used = static_cast<size_t>(end_ - begin_);
-  size_t grown =
-      std::max(used + size, 2 * static_cast<size_t>(limit_ - begin_));
-  // Not value-initialised: the new block is touched only where bytes go.
-  std::unique_ptr<char[]> block(new char[grown]);
-  std::memcpy(block.get(), begin_, used);
-  block_ = std::move(block);
-  begin_ = block_.get();
-  end_ = begin_ + used;
-  limit_ = begin_ + grown;
+  if (used != 0) {
+    gathered_.push_back({std::move(block_), used});
+    gatheredSize_ += static_cast<int64_t>(used);
+    passedOn_ += static_cast<int64_t>(used);
+  }
+  size_t blockSize = std::max(size, kBlockSize);
+  block_.reset(new char[blockSize]);
+  begin_ = end_ = block_.get();
+  limit_ = begin_ + blockSize;
 }
 
 void FileSink::PutLarge(std::string_view bytes) {
   if (kWholeResult) {
-    Grow(bytes.size());
+    Gather(bytes.size());
     Put(bytes);
     return;
   }

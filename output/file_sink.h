@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "io/binary_file.h"
 #include "output/byte_sink.h"
@@ -25,13 +26,22 @@ class FileSink : public ByteSink {
   void PutLarge(std::string_view bytes) override;
 
  private:
-  // Makes the block larger, keeping what it holds, so that size more bytes
-  // fit.
-  void Grow(size_t size);
+  // Keeps the block among the gathered ones and starts one where size more
+  // bytes fit.
+  void Gather(size_t size);
+  // Writes the gathered blocks to the file, which takes its final size first.
+  void HandOverGathered();
+
+  struct GatheredBlock {
+    std::unique_ptr<char[]> bytes;
+    size_t size;
+  };
 
   BinaryFile& file_;
   int64_t start_;  // the file position of the sink's first byte
   std::unique_ptr<char[]> block_;
+  std::vector<GatheredBlock> gathered_;  // full blocks not yet in the file
+  int64_t gatheredSize_ = 0;             // the bytes they hold
 };
 
 }  // namespace vortan
