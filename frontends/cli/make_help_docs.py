@@ -306,7 +306,7 @@ def zsh_files(extensions):
 def zsh_option(option):
     text = short(option.text).replace("[", "(").replace("]", ")")
     names = option.flags
-    spec = "[" + text + "]"
+    form = "[" + text + "]"
     if option.value:
         if option.choices:
             action = "(" + " ".join(option.choices) + ")"
@@ -314,24 +314,24 @@ def zsh_option(option):
             action = zsh_files(OPTION_VALUES[option.value])
         else:
             action = " "
-        spec += ":" + option.value.lower() + ":" + action
+        form += ":" + option.value.lower() + ":" + action
     if option.repeats:
-        return " ".join(zsh_quoted("*" + name + spec) for name in names)
+        return " ".join(zsh_quoted("*" + name + form) for name in names)
     exclusion = "(" + " ".join(names) + ")"
     if len(names) == 1:
-        return zsh_quoted(exclusion + names[0] + spec)
+        return zsh_quoted(exclusion + names[0] + form)
     return (zsh_quoted(exclusion) + "{" + ",".join(names) + "}" +
-            zsh_quoted(spec))
+            zsh_quoted(form))
 
 
 def zsh_arguments(options, positional, indent):
-    specs = [zsh_option(option) for option in options]
+    forms = [zsh_option(option) for option in options]
     if positional:
-        spec = ("*:" if positional.repeats else ":") + positional.what + ":" + \
+        form = ("*:" if positional.repeats else ":") + positional.what + ":" + \
             zsh_files(positional.extensions)
-        specs.append(zsh_quoted(spec))
+        forms.append(zsh_quoted(form))
     gap = " \\\n" + " " * (indent + 2)
-    return "_arguments -s -S" + gap + gap.join(specs)
+    return "_arguments -s -S" + gap + gap.join(forms)
 
 
 def zsh_completion(top, commands):
@@ -343,7 +343,7 @@ def zsh_completion(top, commands):
         f"        {command.name})\n          "
         f"{zsh_arguments(command.options, command.positional, 10)} ;;"
         for command in commands)
-    top_specs = " \\\n    ".join(
+    top_forms = " \\\n    ".join(
         zsh_quoted("(- *)") + "{" + ",".join(o.flags) + "}" +
         zsh_quoted("[" + short(o.text) + "]") if len(o.flags) > 1 else
         zsh_quoted("(- *)" + o.flags[0] + "[" + short(o.text) + "]")
@@ -358,7 +358,7 @@ _vort() {{
 {listed}
   )
   _arguments -C \\
-    {top_specs} \\
+    {top_forms} \\
     '1:command:->command' \\
     '*::argument:->argument'
   case $state in
