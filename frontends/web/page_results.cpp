@@ -49,7 +49,7 @@ val PageReport(const RunReport& report) {
   page.set("errorText", report.errorText);
   page.set("captureKind", CaptureKindName(report.captureKind));
   page.set("missingSections", SectionNames(report.missingSections));
-  page.set("info", report.info);
+  page.set("summary", report.summary);
   page.set("warningLines", StringArray(report.warningLines));
   page.set("results", ResultFiles(report.results));
   page.set("progress", report.progress);

@@ -8,7 +8,7 @@ namespace vortan::web {
 
 // A run's report as the page reads it: a plain object with status,
 // errorNumber, errorText, captureKind ("song", "patterns" or ""),
-// missingSections (section names), info, warningLines, results ([{name,
+// missingSections (section names), summary, warningLines, results ([{name,
 // bytes}], bytes a Uint8Array), progress and warnings.
 emscripten::val PageReport(const RunReport& report);
 

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "frontends/common/exit_status.h"
+#include "frontends/web/page_summary.h"
 #include "frontends/web/web_console.h"
-#include "inspect/capture_info.h"
-#include "inspect/json/info_json.h"
 #include "inspect/song_summary.h"
 #include "io/find_ignoring_case.h"
 #include "io/vortan_error.h"
@@ -25,16 +24,13 @@ std::optional<CaptureKind> KindOfRunCapture(const std::string& baseName) {
       fs, FindIgnoringCase(fs, baseName + ".EX", kExtensionLength));
 }
 
-// What the page shows beside a converted song: its look inside and the
-// sections it plays without their library.
-void AddLookInside(const std::string& baseName,
-                   const std::string& libraryDirectory, RunReport& report) {
-  FileSystem& fs = RealFileSystem();
-  CaptureInfo info = InspectCapture(
-      fs, FindIgnoringCase(fs, baseName + ".EX", kExtensionLength),
-      libraryDirectory);
-  report.missingSections = MissingLibraries(info.song);
-  report.info = CaptureInfoJson(info);
+// What the page shows beside a converted song, from what the conversion
+// made of it: its summary and the sections it plays without their library.
+void AddSummary(const ConvertedSong& converted,
+                const std::string& libraryDirectory, RunReport& report) {
+  SongInfo song = DescribeForPage(converted, libraryDirectory);
+  report.missingSections = MissingLibraries(song);
+  report.summary = PageSummaryJson(song);
 }
 
 // Runs the body of a program as the program does, and keeps in the report
@@ -62,16 +58,20 @@ RunReport ConvertSong(const ConversionRequest& request,
   RunReport report;
   report.captureKind = KindOfRunCapture(request.baseName);
   WebConsole console(report, onProgress);
-  RunInto(report, "vortan", console,
-          [&] { return ExitStatusFor(ConvertCapture(request, console)); });
+  std::optional<ConvertedSong> converted;
+  RunInto(report, "vortan", console, [&] {
+    ConversionReport run = ConvertCaptureAndReport(request, console);
+    converted = std::move(run.song);
+    return ExitStatusFor(run.result);
+  });
   if (report.status != 0) return report;
   std::string outputBase =
       request.outputBase.empty() ? request.baseName : request.outputBase;
   report.results = {outputBase + ".MID", outputBase + ".SLG"};
   try {
-    AddLookInside(request.baseName, request.libraryDirectory, report);
+    if (converted) AddSummary(*converted, request.libraryDirectory, report);
   } catch (const std::exception&) {
-    // The results stand; the page then shows them without the look inside.
+    // The results stand; the page then shows them without the summary.
   }
   return report;
 }

@@ -29,9 +29,9 @@ struct RunReport {
   std::optional<CaptureKind> captureKind;
   // Section kinds whose library the song plays but which was not found.
   std::vector<SectionKind> missingSections;
-  // The look inside the converted song, as vort's JSON document ("" for a
-  // run that converted nothing).
-  std::string info;
+  // What the page shows of the converted song, as page_summary.h's JSON
+  // document ("" for a run that converted nothing).
+  std::string summary;
   // The paths of the files the run made, in the order it names them.
   std::vector<std::string> results;
   // The warning lines of the run, without errorText.

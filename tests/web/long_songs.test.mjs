@@ -40,9 +40,16 @@ const rollPicture = (card) => card.locator('.roll canvas').evaluate((canvas) => 
   return {width: canvas.width / ratio, inked};
 });
 
-test('the song of 9,999 measures converts as vortan does and its roll draws, zooms and scrolls', async () => {
+test('the song of 9,999 measures converts as vortan does, its strip holds only the measures in view and its roll draws, zooms and scrolls', async () => {
   const song = maximalSong();
   const {page, context, problems} = await openPage(session.browser, session.server.url);
+  // The page's longest task, reported (not checked: it depends on the load).
+  await page.evaluate(() => {
+    window.longestTask = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+    }).observe({type: 'longtask'});
+  });
   const started = Date.now();
   await page.locator('#drop input[type=file]').setInputFiles(filePayloads(Object.entries(song.inputs)));
   await page.waitForSelector('a[download="SONG.MID"]', {timeout: 120000});
@@ -54,6 +61,32 @@ test('the song of 9,999 measures converts as vortan does and its roll draws, zoo
   const card = page.locator('.song');
   assert.match(await card.locator('.summary').textContent(), /9,999 measures · \d+:\d\d$/);
   assert.equal(await card.locator('.message').count(), 0);
+  const longestTask = await page.evaluate(() => window.longestTask);
+
+  // The strip: a few rows of boxes, the first measures at first; the End
+  // key scrolls it to the last measure, and the one playing is brought
+  // into view.
+  const strip = card.locator('.arrangement');
+  const numbers = () => strip.locator('.measure-number').evaluateAll(
+      (boxes) => boxes.map((box) => Number.parseInt(box.textContent, 10)));
+  const atStart = await numbers();
+  assert.equal(atStart[0], 1);
+  assert.ok(atStart.length < 400, `${atStart.length} boxes in the strip`);
+  assert.ok(await strip.evaluate((s) => s.scrollHeight) > 9999 / 20 * 58, 'the strip scrolls through every measure');
+  await strip.focus();
+  await page.keyboard.press('End');
+  await page.waitForFunction(() => [...document.querySelectorAll('.measure-number')]
+      .some((box) => box.textContent.startsWith('9999')));
+  assert.ok((await numbers()).length < 400);
+  await strip.evaluate((s) => showCurrentMeasure(s, 4999));
+  const current = strip.locator('.measure.current');
+  assert.equal(Number.parseInt(await current.locator('.measure-number').textContent(), 10), 5000);
+  const inView = await current.evaluate((box) => {
+    const outer = box.closest('.arrangement').getBoundingClientRect();
+    const inner = box.getBoundingClientRect();
+    return inner.top >= outer.top && inner.bottom <= outer.bottom;
+  });
+  assert.ok(inView, 'the measure playing is in view');
   // The canvas is as wide as the view, however long the song.
   const view = card.locator('.roll-view');
   const viewWidth = await view.evaluate((v) => v.clientWidth);
@@ -80,7 +113,7 @@ test('the song of 9,999 measures converts as vortan does and its roll draws, zoo
   assert.equal(rows.length, legend.length);
   assert.match(await view.getAttribute('aria-label'), /9999 measures and 1,4\d\d,\d\d\d notes in 8 parts/);
   console.log(`maximal song: links ${linksMs} ms after the drop; converted in ${timing.ms.toFixed(0)} ms, ` +
-              `shown in ${timing.shownMs.toFixed(0)} ms more`);
+              `shown in ${timing.shownMs.toFixed(0)} ms more; longest task of the page ${longestTask.toFixed(0)} ms`);
   assert.deepEqual(problems, []);
   await context.close();
 });

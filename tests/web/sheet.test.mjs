@@ -128,6 +128,7 @@ test('the song card offers the lead sheet as vort writes it and draws it on requ
   assert.ok(texts.includes(demo.info.name.trimEnd()), 'title drawn');
 
   await page.check('input.daw-midi');
+  await page.waitForSelector('a[download="DEMO.MID"][data-form="daw"]');
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.dawMidi), 'DEMO.MID for DAWs as vort');
   await page.uncheck('input.daw-midi');
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as vortan');

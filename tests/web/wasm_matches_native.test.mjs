@@ -243,7 +243,28 @@ test('reports say how each run ended', () => {
   ];
   const reports = webReports(files, cases.map(([step]) => step));
   reports.forEach((report, i) => assert.deepEqual(fields(report), cases[i][1], cases[i][0].join(' ')));
-  assert.deepEqual(JSON.parse(reports[0].info).backing.libraries, Object.fromEntries(sections.map((s) => [s, false])));
+});
+
+// What the page shows of a converted song, as vort's look inside gives it.
+function summaryOfInfo(info) {
+  const measure = (m) => ({playing: m.playing.section, ...(m.section ? {pattern: m.patternName} : {}),
+                           chords: m.chords.map((c) => c.name).join(' ')});
+  return {name: info.name, tempo: info.tempo, measureCount: info.measureCount, seconds: info.seconds,
+          recordedTracks: info.tracks.length,
+          backing: info.backing && {missingLibraries: info.backing.missingLibraries,
+                                    measures: info.backing.measures.map(measure)}};
+}
+
+test('a song\'s summary, made from its conversion alone, tells what vort info tells', () => {
+  const files = {...demo, 'GEN.EX': songCapture(recordedTracksImage(random(5)))};
+  for (const present of [sections, [], ['Normal', 'Fill1']]) {
+    const built = present.map((s) => ['patbank', s]);
+    for (const song of ['DEMO', 'GEN']) {
+      const info = JSON.parse(runNative(files, [...built, ['info', `${song}.EX`]]).reports.at(-1).out);
+      const report = webReports(files, [...built, ['vortan', song]]).at(-1);
+      assert.deepEqual(JSON.parse(report.summary), summaryOfInfo(info), `${song} with ${present.join(' ')}`);
+    }
+  }
 });
 
 test('the module names the sections and tells a capture\'s kind', () => {

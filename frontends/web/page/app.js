@@ -1,18 +1,18 @@
 // The page: takes dropped or chosen files, builds pattern libraries from
 // all-pattern captures, converts each song capture with the WebAssembly
-// build of the converter and shows what came out. Files stay in the
-// module's in-memory file system; nothing is sent anywhere.
+// build of the converter and shows what came out. The converter runs in a
+// worker of its own (converter.js) and keeps the files in its in-memory
+// file system; nothing is sent anywhere.
 'use strict';
 
-const kLibraryDir = '/lib';
-const kPatternDir = '/patterns';
-const kSongDir = '/songs';
+const kSongFolder = '/songs';
+const kStagingFolder = '/patterns';
 
 const page = {
-  module: null,
+  converter: null,
   sections: [],  // the section names, from the module, in order of kind
   pitchNames: [],  // the pitch class names from C, from the module
-  songs: new Map(),  // capture file name -> {name, dir, stem, element, urls}
+  songs: new Map(),  // capture file name -> {name, dir, stem, element, urls, results}
   built: new Set(),  // the library files the page built from all-pattern captures
   timings: {ready: null, conversions: []},
 };
@@ -47,46 +47,32 @@ function sectionOf(name) {
   return page.sections.find((s) => s.toLowerCase() === stemOf(name).toLowerCase()) ?? null;
 }
 
-function showLibraries() {
+async function showLibraries() {
   const libraries = new Map();
-  for (const file of page.module.FS.readdir(kLibraryDir)) {
+  for (const {file, info} of await page.converter.call('libraries')) {
     const section = sectionOf(file);
-    if (section) libraries.set(section, {file, info: lookInside(page.module.libraryInfo(`${kLibraryDir}/${file}`))});
+    if (section) libraries.set(section, {file, info});
   }
   showLibraryList($('#libraries'), page.sections, libraries);
 }
 
-// Keeps one library per section: a new one replaces the old whatever the
-// letter case of either name.
-function installLibrary(fromPath, name) {
-  const FS = page.module.FS;
-  for (const old of FS.readdir(kLibraryDir))
-    if (old.toLowerCase() === name.toLowerCase()) FS.unlink(`${kLibraryDir}/${old}`);
-  FS.rename(fromPath, `${kLibraryDir}/${name}`);
-}
-
-function addLibraryFile(file, bytes, notes) {
-  const path = `${kPatternDir}/${file.name}`;
-  page.module.FS.writeFile(path, bytes);
-  installLibrary(path, file.name);
+// A library from elsewhere replaces the one of its section, and so one
+// the page built from a capture of the same name.
+async function addLibraryFile(file, bytes, notes) {
+  await page.converter.call('addLibrary', [file.name, bytes], null, [bytes.buffer]);
+  for (const name of page.built) if (name.toLowerCase() === file.name.toLowerCase()) page.built.delete(name);
   if (!sectionOf(file.name))
     notes.push(message('warning', `${file.name}: not named after a section, so no song uses it.`,
                        `Rename it to the section it holds: ${page.sections.map((s) => s + '.$LB').join(', ')}.`));
 }
 
-// Builds a library from the all-pattern capture written at capturePath.
-function buildLibrary(file, capturePath, notes, built) {
-  const FS = page.module.FS;
-  const stem = stemOf(file.name);
-  const dir = capturePath.replace(/\/[^/]*$/, '');
-  FS.chdir(dir);
-  const report = page.module.buildLibrary(stem, null);
-  FS.unlink(capturePath);
+// Builds a library from the all-pattern capture staged in entry.dir.
+async function buildLibrary(entry, notes, built) {
+  const {file} = entry;
+  const report = await page.converter.call('buildLibrary', [entry.dir, file.name]);
   if (report.status === 0) {
-    const library = report.results[0].name;
-    installLibrary(`${dir}/${library}`, library);
-    built.push(library);
-    page.built.add(library);
+    built.push(report.library);
+    page.built.add(report.library);
     if (!sectionOf(file.name))
       notes.push(message('warning', `${file.name}: not named after a section, so no song uses its library.`,
                          `Rename the capture to the section it was saved from (${page.sections.map((s) => s + '.EX').join(', ')}) and drop it again.`));
@@ -129,26 +115,22 @@ function songElement(name) {
   return element;
 }
 
-// Moves the song capture written at capturePath into the song's folder.
-function addSongFile(file, capturePath) {
-  const FS = page.module.FS;
+// Moves the song capture staged for entry into the song's folder.
+async function addSongFile(entry) {
+  const {file} = entry;
   let song = page.songs.get(file.name);
   if (!song) {
-    const dir = `${kSongDir}/${page.songs.size + 1}`;
-    FS.mkdir(dir);
-    song = {name: file.name, dir, stem: stemOf(file.name), element: songElement(file.name), urls: []};
+    song = {name: file.name, dir: `${kSongFolder}/${page.songs.size + 1}`, stem: stemOf(file.name),
+            element: songElement(file.name), urls: [], results: []};
     page.songs.set(file.name, song);
   }
-  FS.rename(capturePath, `${song.dir}/${file.name}`);
+  await page.converter.call('addSong', [`${entry.dir}/${file.name}`, song.dir, file.name]);
   return song;
 }
 
-// Converts one song afresh (earlier results and leftovers are removed
-// first) and, after a frame in which the status can say so, shows it.
+// Converts one song afresh in the converter and, after a frame in which
+// the status can say so, shows it.
 async function convert(song) {
-  const FS = page.module.FS;
-  for (const name of FS.readdir(song.dir))
-    if (name !== '.' && name !== '..' && name !== song.name) FS.unlink(`${song.dir}/${name}`);
   song.urls.forEach((url) => URL.revokeObjectURL(url));
   song.urls = [];
   song.results = [];
@@ -156,17 +138,14 @@ async function convert(song) {
   const consoleElement = $('#console');
   consoleElement.textContent = '';
   const started = performance.now();
-  // Run inside the song's folder, so that messages name the files as the
-  // user knows them.
-  FS.chdir(song.dir);
-  const report = page.module.convertSong(song.stem, kLibraryDir, '',
-                                         (text) => consoleElement.append(text));
+  const {report, notes, notesError, ms} = await page.converter.call(
+      'convertSong', [song.dir, song.name], (text) => consoleElement.append(text));
   const converted = performance.now();
   $('#status').textContent = `Showing ${song.name}…`;
   await nextFrame();
   const showing = performance.now();
-  showResult(song, report);
-  page.timings.conversions.push({name: song.name, ms: converted - started,
+  showResult(song, report, notes ?? {error: notesError});
+  page.timings.conversions.push({name: song.name, ms: converted - started, inConverter: ms,
                                  shownMs: performance.now() - showing});
   return report.status === 0;
 }
@@ -176,11 +155,12 @@ function clearResult(song) {
   $('.messages', element).replaceChildren();
   $('.downloads', element).replaceChildren();
   $('.summary', element).textContent = '';
-  $('.arrangement', element).replaceChildren();
+  clearArrangement($('.arrangement', element));
   $('.roll', element).hidden = true;
 }
 
-function showResult(song, report) {
+// notes: the MIDI file's notes as midi_reader.js reads them, or {error}.
+function showResult(song, report, notes) {
   const element = song.element;
   const messages = $('.messages', element);
   const downloads = $('.downloads', element);
@@ -193,8 +173,8 @@ function showResult(song, report) {
     return;
   }
   element.classList.remove('failed');
-  const info = lookInside(report.info);
-  showLeadSheet(song, page.module, kLibraryDir, info);
+  const info = report.summary;
+  showLeadSheet(song, page.converter, info);
   const notice = missingLibrariesNotice(song.name, info, chordsWereDropped(report.warningLines));
   if (notice) messages.append(message('missing', notice.text, notice.todo));
   for (const line of warningsBesideNotice(report.warningLines, info))
@@ -212,16 +192,7 @@ function showResult(song, report) {
     downloads.append(link);
   }
   const midi = report.results.find(({name}) => extensionOf(name) === '.MID');
-  showPictures(song, midi.bytes, info, notice);
-}
-
-// The JSON of a look inside, or null when there is none.
-function lookInside(json) {
-  try {
-    return json ? JSON.parse(json) : null;
-  } catch {
-    return null;
-  }
+  showPictures(song, midi.bytes, notes, info, notice);
 }
 
 // m:ss, as the command line gives durations.
@@ -240,13 +211,10 @@ function showSummary(element, info, midi, notice) {
   $('.summary', element).textContent = facts.join(' · ');
 }
 
-function showPictures(song, midiBytes, info, notice) {
+function showPictures(song, midiBytes, midi, info, notice) {
   const element = song.element;
-  let midi;
-  try {
-    midi = readMidi(midiBytes);
-  } catch (error) {
-    $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${error.message}`));
+  if (midi.error) {
+    $('.messages', element).append(message('warning', `The MIDI file could not be drawn: ${midi.error}`));
     return;
   }
   showSummary(element, info, midi, notice);
@@ -268,11 +236,13 @@ function showPictures(song, midiBytes, info, notice) {
 
 // The results of every converted song and the libraries built here, as
 // they are now: [{name, bytes}].
-function allResults() {
-  const FS = page.module.FS;
-  const libraries = [...page.built].filter((name) => FS.analyzePath(`${kLibraryDir}/${name}`).exists)
-      .map((name) => ({name, bytes: FS.readFile(`${kLibraryDir}/${name}`)}));
-  return [...page.songs.values()].flatMap((song) => song.results ?? []).concat(libraries);
+async function allResults() {
+  const libraries = await page.converter.call('builtLibraries', [[...page.built]]);
+  return [...page.songs.values()].flatMap((song) => song.results).concat(libraries);
+}
+
+function haveResults() {
+  return page.built.size > 0 || [...page.songs.values()].some((song) => song.results.length > 0);
 }
 
 // Converts the songs one after the other, each on its own: a song that
@@ -311,34 +281,23 @@ function nextFrame() {
 
 // ---- dropped files
 
-// A dropped file as the page reads it: {file, bytes, kind, path} where kind
+// A dropped file as the page reads it: {file, bytes, kind, dir} where kind
 // is 'song', 'patterns' (all-pattern capture), 'capture' (an .EX file of
-// neither kind, converted to say why), 'library', 'soundFont' or null.
-function classify(file, bytes, index) {
+// neither kind, converted to say why), 'library', 'soundFont' or null. A
+// capture is handed to the converter, staged in dir, where its kind is
+// told and its library built.
+async function classify(file, bytes, index) {
   const extension = extensionOf(file.name);
   if (extension === '.$LB') return {file, bytes, kind: 'library'};
   if (extension === '.SF2' || extension === '.SF3') return {file, bytes, kind: 'soundFont'};
   if (extension !== '.EX') return {file, bytes, kind: null};
-  // Written where libraries are built; the module says which kind it is.
-  const dir = `${kPatternDir}/${index}`;
-  page.module.FS.mkdir(dir);
-  const path = `${dir}/${file.name}`;
-  page.module.FS.writeFile(path, bytes);
-  const kind = page.module.captureKind(path);
-  return {file, bytes, path, dir, kind: kind === 'song' || kind === 'patterns' ? kind : 'capture'};
+  const dir = `${kStagingFolder}/${index}`;
+  const kind = await page.converter.call('stageCapture', [dir, file.name, bytes], null, [bytes.buffer]);
+  return {file, dir, kind};
 }
 
-// Removes the folders the dropped captures were written to, with whatever
-// a failed library build left there.
 function removeStaged(entries) {
-  const FS = page.module.FS;
-  FS.chdir('/');
-  for (const {dir} of entries) {
-    if (!dir || !FS.analyzePath(dir).exists) continue;
-    for (const name of FS.readdir(dir))
-      if (name !== '.' && name !== '..') FS.unlink(`${dir}/${name}`);
-    FS.rmdir(dir);
-  }
+  return page.converter.call('removeStaged', [entries.filter(({dir}) => dir).map(({dir}) => dir)]);
 }
 
 // The bytes of a dropped file, or null when it cannot be read (a folder,
@@ -357,11 +316,11 @@ async function addFiles(fileList) {
   $('#drop-messages').replaceChildren(...unread.map((name) => message('warning', `${name}: skipped, it cannot be read.`,
       'A folder cannot be dropped as a whole: drop the files in it.')));
   page.staged = (page.staged ?? 0) + 1;
-  const entries = files.filter(({bytes}) => bytes)
-      .map(({file, bytes}, i) => classify(file, bytes, `${page.staged}-${i}`));
+  const entries = await Promise.all(files.filter(({bytes}) => bytes)
+      .map(({file, bytes}, i) => classify(file, bytes, `${page.staged}-${i}`)));
   const clash = resultClash(entries.map(({file, kind}) => ({name: file.name, kind: kind === 'capture' ? 'song' : kind})));
   if (clash) {
-    removeStaged(entries);
+    await removeStaged(entries);
     $('#drop-messages').replaceChildren(message('error', clash,
         'Drop them one at a time, or rename one of them first.'));
     $('#status').textContent = clash;
@@ -374,13 +333,13 @@ async function addFiles(fileList) {
   for (const entry of entries) {
     const {file, bytes, kind} = entry;
     if (kind === 'library') {
-      addLibraryFile(file, bytes, notes);
+      await addLibraryFile(file, bytes, notes);
       librariesChanged = true;
     } else if (kind === 'patterns') {
-      buildLibrary(file, entry.path, notes, built);
+      await buildLibrary(entry, notes, built);
       librariesChanged = true;
     } else if (kind === 'song' || kind === 'capture') {
-      songs.push(addSongFile(file, entry.path));
+      songs.push(await addSongFile(entry));
     } else if (kind === 'soundFont') {
       dropSoundFont(file);
     } else {
@@ -388,13 +347,13 @@ async function addFiles(fileList) {
                          'Only captures (.EX), pattern libraries (.$LB) and sound fonts (.sf2, .sf3) are read.'));
     }
   }
-  removeStaged(entries);
+  await removeStaged(entries);
   if (built.length) notes.unshift(message('ok', `Built from the all-pattern captures: ${built.join(', ')}.`));
   $('#library-messages').replaceChildren(...notes);
-  showLibraries();
+  await showLibraries();
   const toConvert = librariesChanged ? [...page.songs.values()] : songs;
   await convertAll(toConvert);
-  $('#download-all').hidden = allResults().length === 0;
+  $('#download-all').hidden = !haveResults();
   if (!page.songs.size) $('#status').textContent = 'Drop a song capture to convert it.';
 }
 
@@ -411,18 +370,17 @@ async function start() {
   });
   $('#download-all').addEventListener('click', async (event) => {
     await loadScript('download_all.js');
-    downloadAll(event.target, allResults());
+    downloadAll(event.target, await allResults());
   });
   try {
-    page.module = await createVortanModule();
+    page.converter = await startConverter();
   } catch (error) {
     $('#status').textContent = `The converter could not start in this browser: ${error.message}`;
     return;
   }
-  page.sections = page.module.sectionNames();
-  page.pitchNames = page.module.pitchNames();
-  for (const dir of [kLibraryDir, kPatternDir, kSongDir]) page.module.FS.mkdir(dir);
-  showLibraries();
+  page.sections = page.converter.sections;
+  page.pitchNames = page.converter.pitchNames;
+  await showLibraries();
   page.timings.ready = performance.now();
   $('#status').textContent = 'Ready. Drop a song capture, or several files at once.';
   document.body.dataset.ready = 'true';

@@ -1,6 +1,9 @@
 // Reads a Standard MIDI File into what the pictures need: the notes and the
 // first program of each track, the conductor track's texts and time
-// signatures, the length.
+// signatures, the length. A track's notes are columns of typed arrays in
+// the order they start (notes.start[i], notes.end[i], notes.pitch[i] in
+// ticks and keys; notes.length of them), so that a long song's notes are a
+// few buffers, handed from the converter's worker without copying.
 'use strict';
 
 function readMidi(bytes) {
@@ -21,8 +24,11 @@ function readMidi(bytes) {
 }
 
 function readTrack(bytes, pos, end, song) {
-  const track = {notes: [], channel: null};
-  const sounding = new Map();  // channel * 128 + pitch -> note
+  const track = {channel: null};
+  const starts = [];
+  const ends = [];
+  const pitches = [];
+  const sounding = new Map();  // channel * 128 + pitch -> index of its note
   let tick = 0;
   let status = 0;
   const varLength = () => {
@@ -54,17 +60,20 @@ function readTrack(bytes, pos, end, song) {
       const key = channel * 128 + a;
       if (kind === 0xC) track.program ??= a;
       if (kind === 0x9 && b > 0) {
-        const note = {pitch: a, velocity: b, start: tick, end: tick, channel};
-        track.notes.push(note);
-        sounding.set(key, note);
+        sounding.set(key, starts.length);
+        starts.push(tick);
+        ends.push(tick);
+        pitches.push(a);
         track.channel ??= channel;
       } else if (kind === 0x8 || kind === 0x9) {
         const note = sounding.get(key);
-        if (note) note.end = tick;
+        if (note !== undefined) ends[note] = tick;
         sounding.delete(key);
       }
     }
     song.endTick = Math.max(song.endTick, tick);
   }
+  track.notes = {length: starts.length, start: Float64Array.from(starts), end: Float64Array.from(ends),
+                 pitch: Uint8Array.from(pitches)};
   return track;
 }

@@ -14,8 +14,11 @@ async function keepPageOffline() {
     navigator.serviceWorker.addEventListener('message', (event) => {
       if (event.data?.kept) document.body.dataset.offline = 'ready';
     });
-    active.postMessage({keep: [location.href.replace(/#.*$/, ''),
-                               ...loaded.filter((url) => url.startsWith(site))]});
+    // The converter's worker loads its scripts itself, out of the page's
+    // sight.
+    const converter = kConverterScripts.map((name) => new URL(name, site).href);
+    active.postMessage({keep: [...new Set([location.href.replace(/#.*$/, ''), ...converter,
+                                           ...loaded.filter((url) => url.startsWith(site))])]});
   } catch (error) {
     console.warn(`The page will not work offline: ${error.message}`);
   }

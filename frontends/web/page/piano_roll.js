@@ -24,12 +24,19 @@ const rolls = new WeakMap();  // .roll element -> its state
 function pitchRange(notesOfTracks, fallbackLow, fallbackHigh) {
   let low = Infinity;
   let high = -Infinity;
-  for (const notes of notesOfTracks)
-    for (const n of notes) {
-      if (n.pitch < low) low = n.pitch;
-      if (n.pitch > high) high = n.pitch;
+  for (const {pitch} of notesOfTracks)
+    for (const p of pitch) {
+      if (p < low) low = p;
+      if (p > high) high = p;
     }
   return low > high ? {low: fallbackLow, high: fallbackHigh} : {low, high};
+}
+
+// The longest note of notes, in ticks.
+function longestNote({start, end}) {
+  let most = 0;
+  for (let i = 0; i < start.length; ++i) most = Math.max(most, end[i] - start[i]);
+  return most;
 }
 
 // A note name as musicians read it: middle C (60) is C4.
@@ -74,7 +81,7 @@ function drawPianoRoll(roll, song, parts, pitchNames) {
     colour: kTrackColours[index % kTrackColours.length],
     name: named.get(index) ?? `Track ${index + 1}`,
     // The longest note, so that a search by start finds every note in view.
-    longest: track.notes.reduce((most, n) => Math.max(most, n.end - n.start), 0),
+    longest: longestNote(track.notes),
   })).filter((track) => track.notes.length > 0);
   const pitched = tracks.filter((t) => t.channel !== kDrumChannel);
   const drums = tracks.filter((t) => t.channel === kDrumChannel);
@@ -246,20 +253,18 @@ function drawBars(g, state, from, to, x, height) {
 // notes drawn before it at its pitch already cover, or a tiny one on the
 // pixel of the last, is left out: a whole long song draws quickly.
 function drawNotes(g, state, track, from, to, x) {
-  const {notes} = track;
+  const {start: starts, end: ends, pitch: pitches} = track.notes;
   const lastStart = new Float64Array(128).fill(-Infinity);
   const lastEnd = new Float64Array(128).fill(-Infinity);
   const drums = track.channel === kDrumChannel;
   const top = (pitch) => drums ? state.drumTop + (state.drumRange.high - pitch) * kRowHeight
                                : kRulerHeight + (state.range.high - pitch) * kRowHeight;
   g.fillStyle = track.colour;
-  for (let i = lowerBound(notes, from - track.longest, (n) => n.start);
-       i < notes.length && notes[i].start <= to; ++i) {
-    const n = notes[i];
-    if (n.end < from) continue;
-    const start = x(n.start);
-    const width = Math.max(x(n.end) - start, 1.5);
-    const p = n.pitch;
+  for (let i = lowerBound(starts, from - track.longest); i < starts.length && starts[i] <= to; ++i) {
+    if (ends[i] < from) continue;
+    const start = x(starts[i]);
+    const width = Math.max(x(ends[i]) - start, 1.5);
+    const p = pitches[i];
     if (start + width <= lastEnd[p] || (width === 1.5 && start - lastStart[p] < 1)) continue;
     lastStart[p] = start;
     lastEnd[p] = Math.max(lastEnd[p], start + width);
@@ -308,7 +313,7 @@ function writeRollText(state, details) {
     body.append(row([track.name, String(track.channel), track.notes.length.toLocaleString('en'),
                      drums ? `key ${low}` : noteName(low, pitchNames),
                      drums ? `key ${high}` : noteName(high, pitchNames),
-                     `${measureOf(track.notes[0].start)}–${measureOf(track.notes.at(-1).start)}`], 'td'));
+                     `${measureOf(track.notes.start[0])}–${measureOf(track.notes.start.at(-1))}`], 'td'));
   }
   table.append(head, body);
   details.replaceChildren(summary, table);

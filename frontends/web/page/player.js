@@ -254,9 +254,7 @@ function showPosition(state, seconds) {
     playhead.dataset.tick = tick;
   }
   const measure = state.measureStarts.findLastIndex((start) => start <= tick);
-  const boxes = state.card.querySelectorAll('.arrangement .measure');
-  boxes.forEach((box, i) => box.classList.toggle('current', i === measure && player.playing === state));
-  if (player.playing === state && boxes[measure]) keepMeasureInView(boxes[measure]);
+  showCurrentMeasure(state.card.querySelector('.arrangement'), player.playing === state ? measure : -1);
 }
 
 function setUpPlayhead(state) {
@@ -267,14 +265,11 @@ function setUpPlayhead(state) {
 
 // A click on a measure of the strip plays from its start.
 function setUpMeasureClicks(state) {
-  const boxes = state.card.querySelectorAll('.arrangement .measure');
-  boxes.forEach((box, i) => {
-    box.addEventListener('click', async () => {
-      const tick = state.measureStarts[i] ?? 0;
-      if (player.playing !== state) await startPlaying(state, 0);
-      state.live.sequencer.currentTime = state.seconds(tick);
-      if (state.live.sequencer.paused) state.live.sequencer.play();
-    });
+  onMeasureClick(state.card.querySelector('.arrangement'), async (i) => {
+    const tick = state.measureStarts[i] ?? 0;
+    if (player.playing !== state) await startPlaying(state, 0);
+    state.live.sequencer.currentTime = state.seconds(tick);
+    if (state.live.sequencer.paused) state.live.sequencer.play();
   });
 }
 

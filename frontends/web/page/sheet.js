@@ -28,22 +28,22 @@ function makeFolders(FS, path) {
   }
 }
 
-// The song capture and the pattern libraries as the converter has them,
-// copied into the sheet module's own file system (libraries no longer
-// loaded are removed there).
-function copySongFiles(from, to, capture, libraryDir) {
-  const files = (FS, dir) => FS.readdir(dir).filter((n) => n !== '.' && n !== '..');
+// The song capture and the pattern libraries as the converter has them
+// (converter_calls.js' songFiles), written into the sheet module's own file
+// system (libraries no longer loaded are removed there).
+function copySongFiles(to, capture, libraryDir, files) {
+  const names = (dir) => to.readdir(dir).filter((n) => n !== '.' && n !== '..');
   makeFolders(to, libraryDir);
-  for (const name of files(to, libraryDir)) to.unlink(`${libraryDir}/${name}`);
-  for (const name of files(from, libraryDir))
-    to.writeFile(`${libraryDir}/${name}`, from.readFile(`${libraryDir}/${name}`));
+  for (const name of names(libraryDir)) to.unlink(`${libraryDir}/${name}`);
+  for (const {name, bytes} of files.libraries) to.writeFile(`${libraryDir}/${name}`, bytes);
   makeFolders(to, capture.slice(0, capture.lastIndexOf('/')));
-  to.writeFile(capture, from.readFile(capture));
+  to.writeFile(capture, files.capture);
 }
 
-async function makeSheets(capture, converter, libraryDir) {
-  const module = await loadSheetModule();
-  copySongFiles(converter.FS, module.FS, capture, libraryDir);
+async function makeSheets(capture, converter) {
+  const libraryDir = '/lib';
+  const [module, files] = await Promise.all([loadSheetModule(), converter.call('songFiles', [capture])]);
+  copySongFiles(module.FS, capture, libraryDir, files);
   const sheet = (format) => module.leadSheet(capture, libraryDir, format);
   return {musicXml: sheet('musicxml'), chordPro: sheet('chordpro'), ireal: sheet('ireal').trim()};
 }
@@ -76,8 +76,9 @@ async function drawSheet(view, musicXml) {
 }
 
 // The MIDI download of the song gives the file for DAWs while the box is
-// ticked, the sequencer's own file otherwise.
-function dawChoice(song, module, libraryDir) {
+// ticked, the sequencer's own file otherwise; the link's data-form says
+// which ("daw" or "exact") once it gives it.
+function dawChoice(song, converter) {
   const label = document.createElement('label');
   const box = document.createElement('input');
   box.type = 'checkbox';
@@ -85,22 +86,21 @@ function dawChoice(song, module, libraryDir) {
   label.append(box, ' MIDI for DAWs (named tracks, markers, chord track)');
   let exact = null;
   let forDaws = null;
-  box.addEventListener('change', () => {
+  box.addEventListener('change', async () => {
     const link = song.element.querySelector(`a[download="${song.stem}.MID"]`);
     if (!link) return;
     exact ??= link.href;
     if (box.checked && !forDaws) {
-      const dir = `/tmp/daw${song.dir.replace(/\//g, '-')}`;
-      if (!module.FS.analyzePath(dir).exists) module.FS.mkdir(dir);
-      if (!module.convertForDaws(`${song.dir}/${song.name}`, libraryDir, `${dir}/${song.stem}`, false)) {
+      const bytes = await converter.call('convertForDaws', [song.dir, song.name]).catch(() => null);
+      if (!bytes) {
         box.checked = false;
         return;
       }
-      forDaws = URL.createObjectURL(new Blob([module.FS.readFile(`${dir}/${song.stem}.MID`)],
-                                             {type: 'audio/midi'}));
+      forDaws = URL.createObjectURL(new Blob([bytes], {type: 'audio/midi'}));
       song.urls.push(forDaws);
     }
     link.href = box.checked ? forDaws : exact;
+    link.dataset.form = box.checked ? 'daw' : 'exact';
   });
   return label;
 }
@@ -132,16 +132,16 @@ function offerSheets(song, box, sheets) {
 }
 
 // Adds the lead sheet's button and the DAW choice to the song's card (song
-// as app.js keeps it: name, stem, dir, element, urls); module is the
-// converter, info the look inside of its conversion (null when there is
+// as app.js keeps it: name, stem, dir, element, urls); converter is
+// converter.js', info the summary of its conversion (null when there is
 // none): a song with neither a backing track nor a recorded one has no
 // sheet.
-function showLeadSheet(song, module, libraryDir, info) {
+function showLeadSheet(song, converter, info) {
   const box = song.element.querySelector('.sheet') ?? document.createElement('p');
   box.className = 'sheet';
   box.replaceChildren();
   song.element.querySelector('.sheet-view')?.remove();
-  if (!info || (!info.backing && !info.tracks?.length)) {
+  if (!info || (!info.backing && !info.recordedTracks)) {
     box.remove();
     return;
   }
@@ -158,7 +158,7 @@ function showLeadSheet(song, module, libraryDir, info) {
     button.textContent = 'Making the lead sheet…';
     let sheets;
     try {
-      sheets = await makeSheets(`${song.dir}/${song.name}`, module, libraryDir);
+      sheets = await makeSheets(`${song.dir}/${song.name}`, converter);
     } catch (error) {
       if (box.run === run) button.replaceWith(`The lead sheet could not be made: ${error.message}`);
       return;
@@ -169,5 +169,5 @@ function showLeadSheet(song, module, libraryDir, info) {
     if (sheets.musicXml) offerSheets(song, box, sheets);
     else box.prepend('This song has nothing to chart. ');
   });
-  box.append(button, dawChoice(song, module, libraryDir));
+  box.append(button, dawChoice(song, converter));
 }

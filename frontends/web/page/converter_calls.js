@@ -1,0 +1,134 @@
+// What the converter does with the module and its in-memory file system,
+// one call per step of the page: files are written there, libraries built
+// and installed, songs converted. It runs in the converter's worker
+// (convert_worker.js), or in the page itself where no worker can start.
+// Every call is synchronous; bytes are handed back in arrays of their own,
+// which the worker passes on without copying.
+'use strict';
+
+const kLibraryDir = '/lib';
+const kPatternDir = '/patterns';
+const kSongDir = '/songs';
+
+function converterCalls(module) {
+  const FS = module.FS;
+  for (const dir of [kLibraryDir, kPatternDir, kSongDir]) FS.mkdir(dir);
+  const entries = (dir) => FS.readdir(dir).filter((name) => name !== '.' && name !== '..');
+  const exists = (path) => FS.analyzePath(path).exists;
+
+  // Keeps one library per section: a new one replaces the old whatever the
+  // letter case of either name.
+  const installLibrary = (fromPath, name) => {
+    for (const old of entries(kLibraryDir))
+      if (old.toLowerCase() === name.toLowerCase()) FS.unlink(`${kLibraryDir}/${old}`);
+    FS.rename(fromPath, `${kLibraryDir}/${name}`);
+  };
+  const lookInside = (json) => {
+    try {
+      return json ? JSON.parse(json) : null;
+    } catch {
+      return null;
+    }
+  };
+
+  return {
+    // The section names in order of kind, and the pitch class names from C.
+    names: () => ({sections: module.sectionNames(), pitchNames: module.pitchNames()}),
+
+    // Writes a dropped capture in a folder of its own (dir) and says its
+    // kind: 'song', 'patterns' or 'capture' (neither).
+    stageCapture(dir, name, bytes) {
+      FS.mkdir(dir);
+      FS.writeFile(`${dir}/${name}`, bytes);
+      const kind = module.captureKind(`${dir}/${name}`);
+      return kind === 'song' || kind === 'patterns' ? kind : 'capture';
+    },
+
+    // Removes the folders the dropped captures were written to, with
+    // whatever a failed library build left there.
+    removeStaged(dirs) {
+      FS.chdir('/');
+      for (const dir of dirs) {
+        if (!exists(dir)) continue;
+        for (const name of entries(dir)) FS.unlink(`${dir}/${name}`);
+        FS.rmdir(dir);
+      }
+    },
+
+    addLibrary(name, bytes) {
+      const path = `${kPatternDir}/${name}`;
+      FS.writeFile(path, bytes);
+      installLibrary(path, name);
+    },
+
+    // Builds the library of the all-pattern capture staged in dir: the
+    // run's report, with the library's name as its result.
+    buildLibrary(dir, name) {
+      FS.chdir(dir);
+      const report = module.buildLibrary(name.replace(/\.[^.]*$/, ''), null);
+      FS.unlink(`${dir}/${name}`);
+      const library = report.status === 0 ? report.results[0].name : null;
+      if (library) installLibrary(`${dir}/${library}`, library);
+      FS.chdir('/');
+      const {status, errorNumber, captureKind, progress, warnings} = report;
+      return {status, errorNumber, captureKind, progress, warnings, library};
+    },
+
+    // The loaded libraries: [{file, info}], info their look inside (null
+    // when one cannot be read).
+    libraries: () => entries(kLibraryDir).map((file) => ({
+      file, info: lookInside(module.libraryInfo(`${kLibraryDir}/${file}`))})),
+
+    // Moves the staged capture at fromPath into the song's folder.
+    addSong(fromPath, dir, name) {
+      if (!exists(dir)) FS.mkdir(dir);
+      FS.rename(fromPath, `${dir}/${name}`);
+    },
+
+    // Converts the song capture dir/name afresh (earlier results and
+    // leftovers are removed first), inside its folder, so that messages
+    // name the files as the user knows them. The run's report, its summary
+    // read, and the notes of its MIDI file as the pictures draw them.
+    convertSong(dir, name, onProgress) {
+      for (const file of entries(dir)) if (file !== name) FS.unlink(`${dir}/${file}`);
+      FS.chdir(dir);
+      const started = performance.now();
+      const report = module.convertSong(name.replace(/\.[^.]*$/, ''), kLibraryDir, '', onProgress);
+      FS.chdir('/');
+      const converted = performance.now();
+      report.summary = lookInside(report.summary);
+      const midi = report.results.find((file) => /\.MID$/i.test(file.name));
+      let notes = null;
+      let notesError = null;
+      try {
+        if (midi) notes = readMidi(midi.bytes);
+      } catch (error) {
+        notesError = error.message;
+      }
+      return {report, notes, notesError,
+              ms: {convert: converted - started, readMidi: performance.now() - converted}};
+    },
+
+    // The libraries named (those the page built) that are still loaded:
+    // [{name, bytes}].
+    builtLibraries: (names) => names.filter((name) => exists(`${kLibraryDir}/${name}`))
+        .map((name) => ({name, bytes: FS.readFile(`${kLibraryDir}/${name}`)})),
+
+    // The song capture at path and the loaded libraries, for the lead sheet
+    // writers' own module: {capture, libraries: [{name, bytes}]}.
+    songFiles: (path) => ({
+      capture: FS.readFile(path),
+      libraries: entries(kLibraryDir).map((name) => ({name, bytes: FS.readFile(`${kLibraryDir}/${name}`)})),
+    }),
+
+    // The MIDI file for DAWs of the song capture dir/name, or null when it
+    // cannot be made.
+    convertForDaws(dir, name) {
+      const out = `/tmp/daw${dir.replace(/\//g, '-')}`;
+      if (!exists(out)) FS.mkdir(out);
+      const stem = name.replace(/\.[^.]*$/, '');
+      if (!module.convertForDaws(`${dir}/${name}`, kLibraryDir, `${out}/${stem}`, false)) return null;
+      return FS.readFile(`${out}/${stem}.MID`);
+    },
+  };
+}
