@@ -138,15 +138,26 @@ async function convert(song) {
   const consoleElement = $('#console');
   consoleElement.textContent = '';
   const started = performance.now();
-  const {report, notes, notesError, ms} = await page.converter.call(
+  const {report, ms} = await page.converter.call(
       'convertSong', [song.dir, song.name], (text) => consoleElement.append(text));
   const converted = performance.now();
-  $('#status').textContent = `Showing ${song.name}…`;
-  await nextFrame();
-  const showing = performance.now();
-  showResult(song, report, notes ?? {error: notesError});
-  page.timings.conversions.push({name: song.name, ms: converted - started, inConverter: ms,
-                                 shownMs: performance.now() - showing});
+  // The links and messages at once; the pictures when the converter has
+  // read the notes, in a task of their own.
+  showResult(song, report);
+  const linked = performance.now();
+  const timing = {name: song.name, ms: converted - started, inConverter: ms, linksMs: linked - converted};
+  page.timings.conversions.push(timing);
+  if (report.status === 0) {
+    $('#status').textContent = `Showing ${song.name}…`;
+    const notes = await page.converter.call('songNotes', [song.dir, song.name]);
+    const read = performance.now();
+    await nextFrame();
+    const midi = report.results.find(({bytes}) => bytes);
+    const drawing = performance.now();
+    showPictures(song, midi.bytes, notes, report.summary, song.notice);
+    Object.assign(timing, {notesMs: read - linked, picturesMs: performance.now() - drawing});
+  }
+  timing.shownMs = performance.now() - converted;
   return report.status === 0;
 }
 
@@ -159,8 +170,8 @@ function clearResult(song) {
   $('.roll', element).hidden = true;
 }
 
-// notes: the MIDI file's notes as midi_reader.js reads them, or {error}.
-function showResult(song, report, notes) {
+// The messages of a run, and the links of its results.
+function showResult(song, report) {
   const element = song.element;
   const messages = $('.messages', element);
   const downloads = $('.downloads', element);
@@ -176,23 +187,21 @@ function showResult(song, report, notes) {
   const info = report.summary;
   showLeadSheet(song, page.converter, info);
   const notice = missingLibrariesNotice(song.name, info, chordsWereDropped(report.warningLines));
+  song.notice = notice;
   if (notice) messages.append(message('missing', notice.text, notice.todo));
   for (const line of warningsBesideNotice(report.warningLines, info))
     messages.append(message('warning', line, 'The results are written; the part named here is left out.'));
 
-  for (const {name, bytes} of report.results) {
-    const type = extensionOf(name) === '.MID' ? 'audio/midi' : 'text/plain';
-    const url = URL.createObjectURL(new Blob([bytes], {type}));
+  for (const {name, blob} of report.results) {
+    const url = URL.createObjectURL(blob);
     song.urls.push(url);
-    song.results.push({name, bytes});
+    song.results.push({name, blob});
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
     link.textContent = `Download ${name}`;
     downloads.append(link);
   }
-  const midi = report.results.find(({name}) => extensionOf(name) === '.MID');
-  showPictures(song, midi.bytes, notes, info, notice);
 }
 
 // m:ss, as the command line gives durations.
@@ -238,7 +247,9 @@ function showPictures(song, midiBytes, midi, info, notice) {
 // they are now: [{name, bytes}].
 async function allResults() {
   const libraries = await page.converter.call('builtLibraries', [[...page.built]]);
-  return [...page.songs.values()].flatMap((song) => song.results).concat(libraries);
+  const results = await Promise.all([...page.songs.values()].flatMap((song) => song.results)
+      .map(async ({name, blob}) => ({name, bytes: new Uint8Array(await blob.arrayBuffer())})));
+  return results.concat(libraries);
 }
 
 function haveResults() {

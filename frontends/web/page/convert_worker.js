@@ -2,7 +2,7 @@
 // long song never holds up the page. Each message {id, name, args} calls
 // converterCalls' name; the answer is {id, value} or {id, error}, with
 // the bytes in it moved to the page, not copied. A call's progress text
-// comes as {id, progress} while it runs.
+// comes as {id, progress} while it runs (converter_calls.js gathers it).
 'use strict';
 
 importScripts('vortan.js', 'midi_reader.js', 'converter_calls.js');

@@ -10,6 +10,34 @@ const kLibraryDir = '/lib';
 const kPatternDir = '/patterns';
 const kSongDir = '/songs';
 
+// Progress comes in pieces by the thousand (a dot per pattern read): they
+// go on to onProgress together, at most every kProgressMs and once more
+// when flush() is called at the end of the run.
+const kProgressMs = 50;
+
+function gatheredProgress(onProgress) {
+  let text = '';
+  let sent = performance.now();
+  const flush = () => {
+    if (text) onProgress?.(text);
+    text = '';
+    sent = performance.now();
+  };
+  const add = (piece) => {
+    text += piece;
+    if (performance.now() - sent >= kProgressMs) flush();
+  };
+  return {add, flush};
+}
+
+// A result file as the page takes it: {name, blob}, and the bytes too for
+// the MIDI file, which the player reads.
+function resultFile({name, bytes}) {
+  const midi = /\.MID$/i.test(name);
+  const blob = new Blob([bytes], {type: midi ? 'audio/midi' : 'text/plain'});
+  return midi ? {name, blob, bytes} : {name, blob};
+}
+
 function converterCalls(module) {
   const FS = module.FS;
   for (const dir of [kLibraryDir, kPatternDir, kSongDir]) FS.mkdir(dir);
@@ -88,25 +116,29 @@ function converterCalls(module) {
     // Converts the song capture dir/name afresh (earlier results and
     // leftovers are removed first), inside its folder, so that messages
     // name the files as the user knows them. The run's report, its summary
-    // read, and the notes of its MIDI file as the pictures draw them.
+    // read and its results as resultFile gives them.
     convertSong(dir, name, onProgress) {
       for (const file of entries(dir)) if (file !== name) FS.unlink(`${dir}/${file}`);
       FS.chdir(dir);
       const started = performance.now();
-      const report = module.convertSong(name.replace(/\.[^.]*$/, ''), kLibraryDir, '', onProgress);
+      const progress = gatheredProgress(onProgress);
+      const report = module.convertSong(name.replace(/\.[^.]*$/, ''), kLibraryDir, '', progress.add);
+      progress.flush();
       FS.chdir('/');
       const converted = performance.now();
       report.summary = lookInside(report.summary);
-      const midi = report.results.find((file) => /\.MID$/i.test(file.name));
-      let notes = null;
-      let notesError = null;
+      report.results = report.results.map(resultFile);
+      return {report, ms: {convert: converted - started, results: performance.now() - converted}};
+    },
+
+    // The notes of the MIDI file that converting dir/name made, as
+    // midi_reader.js reads them, or {error} when it cannot be read.
+    songNotes(dir, name) {
       try {
-        if (midi) notes = readMidi(midi.bytes);
+        return readMidi(FS.readFile(`${dir}/${name.replace(/\.[^.]*$/, '')}.MID`));
       } catch (error) {
-        notesError = error.message;
+        return {error: error.message};
       }
-      return {report, notes, notesError,
-              ms: {convert: converted - started, readMidi: performance.now() - converted}};
     },
 
     // The libraries named (those the page built) that are still loaded:

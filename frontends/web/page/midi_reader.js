@@ -3,7 +3,9 @@
 // signatures, the length. A track's notes are columns of typed arrays in
 // the order they start (notes.start[i], notes.end[i], notes.pitch[i] in
 // ticks and keys; notes.length of them), so that a long song's notes are a
-// few buffers, handed from the converter's worker without copying.
+// few buffers, handed from the converter's worker without copying; with
+// them the lowest and highest key (low, high) and the longest note in
+// ticks (longest).
 'use strict';
 
 function readMidi(bytes) {
@@ -74,6 +76,11 @@ function readTrack(bytes, pos, end, song) {
     song.endTick = Math.max(song.endTick, tick);
   }
   track.notes = {length: starts.length, start: Float64Array.from(starts), end: Float64Array.from(ends),
-                 pitch: Uint8Array.from(pitches)};
+                 pitch: Uint8Array.from(pitches), low: Infinity, high: -Infinity, longest: 0};
+  for (let i = 0; i < starts.length; ++i) {
+    track.notes.low = Math.min(track.notes.low, pitches[i]);
+    track.notes.high = Math.max(track.notes.high, pitches[i]);
+    track.notes.longest = Math.max(track.notes.longest, ends[i] - starts[i]);
+  }
   return track;
 }

@@ -19,24 +19,12 @@ const kMinLabelSpacing = 44;  // pixels between two measure numbers
 
 const rolls = new WeakMap();  // .roll element -> its state
 
-// The lowest and highest pitch of notes (fallback when there are none),
-// without spreading them into arguments, which fails for long songs.
+// The lowest and highest pitch of the notes of tracks (fallback when there
+// are none).
 function pitchRange(notesOfTracks, fallbackLow, fallbackHigh) {
-  let low = Infinity;
-  let high = -Infinity;
-  for (const {pitch} of notesOfTracks)
-    for (const p of pitch) {
-      if (p < low) low = p;
-      if (p > high) high = p;
-    }
+  const low = Math.min(...notesOfTracks.map((notes) => notes.low));
+  const high = Math.max(...notesOfTracks.map((notes) => notes.high));
   return low > high ? {low: fallbackLow, high: fallbackHigh} : {low, high};
-}
-
-// The longest note of notes, in ticks.
-function longestNote({start, end}) {
-  let most = 0;
-  for (let i = 0; i < start.length; ++i) most = Math.max(most, end[i] - start[i]);
-  return most;
 }
 
 // A note name as musicians read it: middle C (60) is C4.
@@ -81,7 +69,7 @@ function drawPianoRoll(roll, song, parts, pitchNames) {
     colour: kTrackColours[index % kTrackColours.length],
     name: named.get(index) ?? `Track ${index + 1}`,
     // The longest note, so that a search by start finds every note in view.
-    longest: longestNote(track.notes),
+    longest: track.notes.longest,
   })).filter((track) => track.notes.length > 0);
   const pitched = tracks.filter((t) => t.channel !== kDrumChannel);
   const drums = tracks.filter((t) => t.channel === kDrumChannel);
