@@ -43,11 +43,18 @@ const rollPicture = (card) => card.locator('.roll canvas').evaluate((canvas) => 
 test('the song of 9,999 measures converts as vortan does, its strip holds only the measures in view and its roll draws, zooms and scrolls', async () => {
   const song = maximalSong();
   const {page, context, problems} = await openPage(session.browser, session.server.url);
-  // The page's longest task, reported (not checked: it depends on the load).
+  // The page's longest task after the files arrived, reported (not
+  // checked: it depends on the load). The task that hands them to the
+  // input is Playwright's own.
   await page.evaluate(() => {
     window.longestTask = 0;
+    let chosen = Infinity;
+    document.querySelector('#drop input').addEventListener('change', (event) => {
+      chosen = event.timeStamp;
+    }, true);
     new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longestTask = Math.max(window.longestTask, entry.duration);
+      for (const entry of list.getEntries())
+        if (entry.startTime >= chosen) window.longestTask = Math.max(window.longestTask, entry.duration);
     }).observe({type: 'longtask'});
   });
   const started = Date.now();
@@ -55,13 +62,13 @@ test('the song of 9,999 measures converts as vortan does, its strip holds only t
   await page.waitForSelector('a[download="SONG.MID"]', {timeout: 120000});
   const linksMs = Date.now() - started;
   await page.waitForFunction(() => /converted/.test(document.getElementById('status').textContent));
+  const longestTask = await page.evaluate(() => window.longestTask);
   const [timing] = await page.evaluate(() => window.vortanTimings.conversions);
   assert.ok((await download(page, 'SONG.MID')).equals(song.midi), 'SONG.MID as native');
 
   const card = page.locator('.song');
   assert.match(await card.locator('.summary').textContent(), /9,999 measures · \d+:\d\d$/);
   assert.equal(await card.locator('.message').count(), 0);
-  const longestTask = await page.evaluate(() => window.longestTask);
 
   // The strip: a few rows of boxes, the first measures at first; the End
   // key scrolls it to the last measure, and the one playing is brought
