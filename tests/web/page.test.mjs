@@ -17,6 +17,7 @@ import {after, before, test} from 'node:test';
 
 import {sections} from './section_names.mjs';
 import {launchBrowser, openPage as openSitePage, serveSite} from './site_browser.mjs';
+import {zipEntries} from './zip_entries.mjs';
 
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
@@ -42,15 +43,6 @@ function nativeDemo() {
   };
   fs.rmSync(dir, {recursive: true});
   return demo;
-}
-
-// The files of a zip file as Python's zipfile reads them: {name: bytes}.
-function zipEntries(zipPath) {
-  const script = 'import base64, json, sys, zipfile\n' +
-      'z = zipfile.ZipFile(sys.argv[1])\n' +
-      'print(json.dumps({n: base64.b64encode(z.read(n)).decode() for n in z.namelist()}))';
-  const entries = JSON.parse(execFileSync('python3', ['-c', script, zipPath], {encoding: 'utf8'}));
-  return Object.fromEntries(Object.entries(entries).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
 }
 
 const filePayload = (name, buffer) => ({name, mimeType: 'application/octet-stream', buffer});

@@ -20,6 +20,7 @@ import {after, before, test} from 'node:test';
 import {chromium} from 'playwright-core';
 
 import {sections} from './section_names.mjs';
+import {zipEntries} from './zip_entries.mjs';
 
 const env = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
@@ -130,6 +131,13 @@ test('the song card offers the lead sheet as vort writes it and draws it on requ
   await page.check('input.daw-midi');
   await page.waitForSelector('a[download="DEMO.MID"][data-form="daw"]');
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.dawMidi), 'DEMO.MID for DAWs as vort');
+  // "Download all" packs what the card offers, as it offers it.
+  const [zip] = await Promise.all([page.waitForEvent('download'), page.click('#download-all')]);
+  const packed = zipEntries(await zip.path());
+  assert.deepEqual(Object.keys(packed).sort(), ['DEMO.MID', 'DEMO.SLG', 'DEMO.cho', 'DEMO.musicxml',
+                                                ...sections.map((s) => `${s}.$LB`)].sort());
+  assert.ok(packed['DEMO.MID'].equals(demo.dawMidi), 'the zip\'s DEMO.MID is the one for DAWs');
+  assert.ok(packed['DEMO.musicxml'].equals(demo.musicXml) && packed['DEMO.cho'].equals(demo.chordPro));
   await page.uncheck('input.daw-midi');
   assert.ok((await download(page, 'DEMO.MID')).equals(demo.midi), 'DEMO.MID as vortan');
   assert.deepEqual(problems, []);

@@ -1,6 +1,9 @@
-// "Download all": the results of every converted song in one zip file,
-// packed in the page by fflate (fflate.js beside the page). This script and
-// the packer are loaded on the first click.
+// "Download all": what every song's card offers for download, as it
+// offers it (the MIDI file for DAWs while that box is ticked, the lead
+// sheet and the WAV once made), under the same names, and the libraries
+// built in the page, in one zip file packed in the page by fflate
+// (fflate.js beside the page). This script and the packer are loaded on
+// the first click.
 'use strict';
 
 const kZipName = 'vortan-results.zip';
@@ -18,14 +21,22 @@ async function zipOf(files) {
   });
 }
 
-// Packs and downloads files ([{name, bytes}]), saying on button what it is
-// doing.
-async function downloadAll(button, files) {
+// The files the download links inside root offer: [{name, bytes}].
+function offeredFiles(root) {
+  return Promise.all([...root.querySelectorAll('a[download]')].map(async (link) => {
+    const response = await fetch(link.href);
+    return {name: link.download, bytes: new Uint8Array(await response.arrayBuffer())};
+  }));
+}
+
+// Packs and downloads what the cards inside songs offer and files
+// ([{name, bytes}]), saying on button what it is doing.
+async function downloadAll(button, songs, files) {
   button.dataset.label ??= button.textContent;
   button.disabled = true;
   button.textContent = 'Packing…';
   try {
-    const zip = await zipOf(files);
+    const zip = await zipOf([...await offeredFiles(songs), ...files]);
     const url = URL.createObjectURL(new Blob([zip], {type: 'application/zip'}));
     const link = Object.assign(document.createElement('a'), {href: url, download: kZipName});
     document.body.append(link);
