@@ -1,12 +1,15 @@
 // The page's player in headless Chromium, driven by Playwright: Play starts
-// the song and the position, the playhead and the current measure move;
-// "Download WAV" renders the demo at its length, silent with every part
-// muted; a dropped sound font is used. Also the page's weight before and
-// after the first Play, how fast the page renders, and that its compressed
-// sound font also plays natively.
+// the song and the position, the playhead and the current measure move; a
+// seek right after Play on the longest song takes effect; "Download WAV"
+// renders the demo at its length, silent with every part muted; a sound
+// font dropped or chosen is used and named; a re-conversion that fails
+// leaves nothing of the old result in the card. Also the page's weight
+// before and after the first Play, how fast the page renders, and that its
+// compressed sound font also plays natively.
 //
-// Environment: VORTAN_SITE, MAKE_DEMO and VORT as for page.test.mjs;
-// VORTAN_PLAYER_SCREENSHOT, where a picture of the playing song goes.
+// Environment: VORTAN_SITE, MAKE_DEMO, VORT, VORTAN and COMPARISON_INPUTS
+// as for page.test.mjs and long_songs.test.mjs; VORTAN_PLAYER_SCREENSHOT,
+// where a picture of the playing song goes.
 
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -15,8 +18,9 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
+import {maximalSong} from './demo_files.mjs';
 import {sections} from './section_names.mjs';
-import {launchBrowser, openPage, serveSite} from './site_browser.mjs';
+import {filePayloads, launchBrowser, openPage, serveSite} from './site_browser.mjs';
 import {sineSoundFont} from './sound_font.mjs';
 
 // The page as it loads (the converter and the scripts); the synthesiser and
@@ -132,9 +136,11 @@ test('Download WAV gives the demo at its length; with every part muted it is sil
   await context.close();
 });
 
-test('a dropped sound font is used', async () => {
+test('a sound font dropped or chosen in the card is used and named', async () => {
   const {page, context, problems, card} = await pageWithDemo();
   const plain = await renderWav(page, card);
+  const fontName = () => card.locator('.sound-font-name').textContent();
+  assert.equal(await fontName(), 'TimGM6mb (General MIDI)');
 
   await page.locator('#drop input[type=file]').setInputFiles(
       [{name: 'SINE.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
@@ -144,6 +150,79 @@ test('a dropped sound font is used', async () => {
   assert.ok(sine.rms > -50, `level ${sine.rms} dB`);
   assert.ok(Math.abs(sine.rms - plain.rms) > 0.5 || !sine.samples.every((s, i) => s === plain.samples[i]),
             'the render sounds otherwise');
+
+  // The card's own chooser: a button face with the browser's file input
+  // hidden inside, so no "No file chosen" shows; the name of the font
+  // chosen shows instead.
+  const chooser = card.locator('.choose-font');
+  const input = chooser.locator('input[type=file]');
+  const inputBox = await input.boundingBox();
+  assert.ok(inputBox.width <= 1 && inputBox.height <= 1, `input ${inputBox.width} x ${inputBox.height}`);
+  assert.ok((await chooser.boundingBox()).height >= 44);
+  await input.setInputFiles([{name: 'OTHER.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
+  await page.waitForFunction(() => document.querySelector('[data-song="DEMO.EX"] .sound-font-name')
+                                       .textContent === 'OTHER.SF2');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('on the song of 9,999 measures a seek right after Play takes effect', async () => {
+  const song = maximalSong();
+  const {page, context, problems} = await openPage(browser, server.url);
+  await page.locator('#drop input[type=file]').setInputFiles(filePayloads(Object.entries(song.inputs)));
+  await page.waitForSelector('a[download="SONG.MID"]', {timeout: 120000});
+  const card = page.locator('[data-song="SONG.EX"]');
+  const play = card.locator('[data-action="play"]');
+  const seconds = () => card.locator('.position').evaluate((e) => Number(e.value));
+  const currentMeasure = () => card.locator('.arrangement .measure.current .measure-number')
+      .evaluate((e) => parseInt(e.textContent, 10));
+
+  // A measure clicked right after Play, while the synthesiser, the sound
+  // font and the song load (the strip scrolled to it first: it holds only
+  // the measures in view, and it follows the measure playing once the song
+  // plays).
+  await card.locator('.arrangement').evaluate((strip) => {
+    strip.scrollTop = strip.scrollHeight * 4999 / 9999 - strip.clientHeight / 2;
+  });
+  await card.locator('.arrangement .measure[data-index="4999"]').waitFor();
+  await card.evaluate((song) => {
+    song.querySelector('[data-action="play"]').click();
+    song.querySelector('.arrangement .measure[data-index="4999"]').click();
+  });
+  await page.waitForFunction(() => document.querySelector('[data-song="SONG.EX"] .measure.current .measure-number')
+                                       ?.textContent.startsWith('5000'), null, {timeout: 90000});
+  assert.ok(await seconds() > 5000 * 1.5, `${await seconds()} s`);
+  const measure = await currentMeasure();
+  assert.ok(measure >= 5000 && measure < 5010, `measure ${measure}`);
+  await card.locator('[data-action="stop"]').click();
+
+  // The slider, moved while the song loads again.
+  await play.click();
+  await card.locator('.position').fill('6000');
+  await page.waitForFunction(() => Number(document.querySelector('[data-song="SONG.EX"] .position').value) >= 6000,
+                             null, {timeout: 90000});
+  assert.ok(await seconds() < 6030, `${await seconds()} s`);
+  await card.locator('[data-action="stop"]').click();
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a re-conversion that fails leaves no player, lead sheet or link of the old result', async () => {
+  const {page, context, problems, card} = await pageWithDemo();
+  await card.locator('[data-action="lead-sheet"]').click();
+  await card.locator('a[download="DEMO.musicxml"]').waitFor({timeout: 60000});
+  await card.locator('[data-action="play"]').click();
+  await page.waitForFunction(() => document.querySelector('[data-song="DEMO.EX"]').classList.contains('playing'),
+                             null, {timeout: 30000});
+
+  const damaged = demo.files.find((f) => f.name === 'DEMO.EX');
+  await page.locator('#drop input[type=file]').setInputFiles([{...damaged, buffer: damaged.buffer.subarray(0, 700)}]);
+  await card.locator('.message.error').waitFor();
+  assert.equal(await card.locator(':is(a, button, input):visible').count(), 0, await card.innerHTML());
+  assert.equal(await card.locator('.sheet, .sheet-view').count(), 0);
+  assert.equal(await card.locator('.player').evaluate((e) => e.childElementCount), 0);
+  assert.equal(await card.evaluate((e) => e.classList.contains('playing')), false);
+  assert.equal(await card.locator('.summary').textContent(), '');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -161,8 +161,11 @@ async function convert(song) {
   return report.status === 0;
 }
 
+// Empties song's card of everything made from its last conversion.
 function clearResult(song) {
   const element = song.element;
+  detachPlayer(song);
+  removeLeadSheet(song);
   $('.messages', element).replaceChildren();
   $('.downloads', element).replaceChildren();
   $('.summary', element).textContent = '';
@@ -243,13 +246,9 @@ function showPictures(song, midiBytes, midi, info, notice) {
   attachPlayer(song, midiBytes, midi, info);
 }
 
-// The results of every converted song and the libraries built here, as
-// they are now: [{name, bytes}].
-async function allResults() {
-  const libraries = await page.converter.call('builtLibraries', [[...page.built]]);
-  const results = await Promise.all([...page.songs.values()].flatMap((song) => song.results)
-      .map(async ({name, blob}) => ({name, bytes: new Uint8Array(await blob.arrayBuffer())})));
-  return results.concat(libraries);
+// The libraries built here that are still loaded: promise of [{name, bytes}].
+function builtLibraries() {
+  return page.converter.call('builtLibraries', [[...page.built]]);
 }
 
 function haveResults() {
@@ -381,7 +380,7 @@ async function start() {
   });
   $('#download-all').addEventListener('click', async (event) => {
     await loadScript('download_all.js');
-    downloadAll(event.target, await allResults());
+    downloadAll(event.target, $('#songs'), await builtLibraries());
   });
   try {
     page.converter = await startConverter();

@@ -8,7 +8,14 @@
 
 const player = {
   playing: null,  // the song player that holds the speakers
+  soundFontName: 'TimGM6mb (General MIDI)',  // the sound font songs play with
 };
+
+// Every player names the sound font in use.
+document.addEventListener('vortan-sound-font', (event) => {
+  player.soundFontName = event.detail.name;
+  for (const name of document.querySelectorAll('.player .sound-font-name')) name.textContent = event.detail.name;
+});
 
 // The scripts of the sound, loaded on the first Play, render or sound
 // font: the page's first load goes without.
@@ -30,7 +37,7 @@ function element(tag, properties = {}, children = []) {
 // Sets up the player of song (its card, its MIDI bytes, the MIDI as read
 // and the look inside) in place of an earlier one.
 function attachPlayer(song, midiBytes, midi, info) {
-  if (player.playing?.song === song) stopPlaying(player.playing);
+  detachPlayer(song);
   const card = song.element;
   card.dataset.song = song.name;
   const state = {
@@ -41,6 +48,11 @@ function attachPlayer(song, midiBytes, midi, info) {
     tempo: 100, transpose: 0,
     measureStarts: measureStarts(midi),
     seconds: null,  // song seconds of a tick, once the synthesiser has read the song
+    duration: info?.seconds ?? 0,  // the song's length, as the synthesiser has it once read
+    starting: null,  // promise of the start under way
+    ready: false,  // the song is in the synthesiser's sequencer
+    pending: null,  // where to start, {seconds} or {tick}: the last seek before the song is ready
+    dragging: false,  // the position slider is held
     frame: 0,
     wavUrl: null,
   };
@@ -51,6 +63,16 @@ function attachPlayer(song, midiBytes, midi, info) {
   setUpMeasureClicks(state);
 }
 
+// Takes the player out of song's card, stopped: what it would play or
+// render is the result of a conversion that no longer holds.
+function detachPlayer(song) {
+  const state = song.player;
+  if (!state) return;
+  stopPlaying(state);
+  song.player = null;
+  song.element.querySelector('.player').replaceChildren();
+}
+
 function playerControls(state) {
   const play = element('button', {type: 'button', textContent: 'Play', className: 'play'});
   play.dataset.action = 'play';
@@ -58,9 +80,13 @@ function playerControls(state) {
   const stop = element('button', {type: 'button', textContent: 'Stop'});
   stop.dataset.action = 'stop';
   stop.addEventListener('click', () => stopPlaying(state));
-  const position = element('input', {type: 'range', min: 0, max: 1, step: 0.01, value: 0,
+  const position = element('input', {type: 'range', min: 0, max: state.duration || 1, step: 0.01, value: 0,
                                      className: 'position', ariaLabel: 'Position'});
-  position.addEventListener('input', () => seekTo(state, Number(position.value)));
+  position.addEventListener('input', () => seekTo(state, {seconds: Number(position.value)}));
+  // While the slider is held the playing position does not move it.
+  position.addEventListener('pointerdown', () => { state.dragging = true; });
+  position.addEventListener('change', () => { state.dragging = false; });
+  position.addEventListener('pointerup', () => { state.dragging = false; });
   const time = element('span', {className: 'time', textContent: '0:00'});
   state.controls = {play, position, time};
 
@@ -84,16 +110,18 @@ function playerControls(state) {
   const renderResult = element('span', {className: 'render-result'});
   render.addEventListener('click', () => renderWav(state, render, renderResult));
 
-  const fontName = element('span', {className: 'sound-font-name', textContent: 'TimGM6mb (General MIDI)'});
-  const fontInput = element('input', {type: 'file', accept: '.sf2,.sf3,.SF2,.SF3'});
+  // The file input is hidden inside a button-faced label, as the drop
+  // box's is, so that the sound font's name shows in place of the
+  // browser's own "No file chosen".
+  const fontName = element('span', {className: 'sound-font-name', textContent: player.soundFontName});
+  const fontInput = element('input', {type: 'file', accept: '.sf2,.sf3,.SF2,.SF3', className: 'visually-hidden'});
   fontInput.addEventListener('change', () => {
     if (fontInput.files[0]) dropSoundFont(fontInput.files[0], state).finally(() => { fontInput.value = ''; });
   });
-  const font = element('label', {className: 'sound-font'},
-                       ['Sound font: ', fontName, ' — use your own SF2/SF3: ', fontInput]);
-  document.addEventListener('vortan-sound-font', (event) => {
-    if (fontName.isConnected) fontName.textContent = event.detail.name;
-  });
+  const font = element('p', {className: 'sound-font'}, [
+    'Sound font: ', fontName, ' ',
+    element('label', {className: 'choose-font'},
+            [fontInput, element('span', {textContent: 'Use your own SF2/SF3…'})])]);
 
   return [
     element('div', {className: 'transport'}, [play, stop, position, time]),
@@ -150,45 +178,62 @@ function applySettings(state) {
   sequencer.playbackRate = state.tempo / 100;
 }
 
-async function togglePlay(state) {
-  const {play} = state.controls;
-  if (player.playing === state && !state.live.sequencer.paused) {
-    state.live.sequencer.pause();
-    play.textContent = 'Play';
-    return;
-  }
-  if (player.playing === state) {
-    state.live.sequencer.play();
-    play.textContent = 'Pause';
-    return;
-  }
-  play.disabled = true;
-  play.textContent = 'Loading…';
-  try {
-    await startPlaying(state, 0);
-  } catch (error) {
-    state.card.querySelector('.messages').append(
-        message('error', `The song cannot be played here: ${error.message}`));
-    play.textContent = 'Play';
-  } finally {
-    play.disabled = false;
+function togglePlay(state) {
+  if (state.starting) return;
+  const {sequencer} = state.live ?? {};
+  if (player.playing === state && !sequencer.paused) {
+    sequencer.pause();
+    state.controls.play.textContent = 'Play';
+  } else if (player.playing === state) {
+    sequencer.play();
+    state.controls.play.textContent = 'Pause';
+  } else {
+    startAt(state, {seconds: 0});
   }
 }
 
-async function startPlaying(state, seconds) {
-  if (player.playing && player.playing !== state) stopPlaying(player.playing);
+// Plays the song from at ({seconds} or {tick}). The synthesiser, the
+// sound font and the song take a while to load the first time (seconds on
+// the longest songs): a seek that comes meanwhile takes the place of at,
+// so the song starts where it was asked for last.
+function startAt(state, at) {
+  state.pending = at;
+  if (state.starting) return state.starting;
+  const {play} = state.controls;
+  play.disabled = true;
+  play.textContent = 'Loading…';
+  state.starting = startPlaying(state).catch((error) => {
+    state.card.querySelector('.messages').append(
+        message('error', `The song cannot be played here: ${error.message}`));
+    play.textContent = 'Play';
+  }).finally(() => {
+    state.starting = null;
+    play.disabled = false;
+  });
+  return state.starting;
+}
+
+async function startPlaying(state) {
   await loadSoundScripts();
   const live = await liveSynth();
+  const {core} = await synthLibrary();
+  // Stopped while it loaded, or the song converted again: nothing to play.
+  if (!state.pending || state.song.player !== state) return;
+  const parsed = core.BasicMIDI.fromArrayBuffer(state.midiBytes.slice().buffer, state.song.name);
+  if (player.playing && player.playing !== state) stopPlaying(player.playing);
   state.live = live;
   player.playing = state;
-  const {core} = await synthLibrary();
-  const parsed = core.BasicMIDI.fromArrayBuffer(state.midiBytes.slice().buffer, state.song.name);
   state.seconds = (tick) => parsed.midiTicksToSeconds(tick);
   state.duration = parsed.duration;
   state.controls.position.max = parsed.duration;
+  // The sequencer takes its messages in order: the seek and the start
+  // below come after the song however long the synthesiser takes to read it.
   live.sequencer.loadNewSongList([{binary: state.midiBytes.slice().buffer, fileName: state.song.name}]);
   live.sequencer.loopCount = 0;
   applySettings(state);
+  const seconds = secondsAt(state, state.pending);
+  state.pending = null;
+  state.ready = true;
   if (seconds > 0) live.sequencer.currentTime = seconds;
   live.sequencer.play();
   state.controls.play.textContent = 'Pause';
@@ -196,8 +241,14 @@ async function startPlaying(state, seconds) {
   followPosition(state);
 }
 
+function secondsAt(state, at) {
+  return at.tick === undefined ? at.seconds : state.seconds(at.tick);
+}
+
 function stopPlaying(state) {
+  state.pending = null;
   if (player.playing !== state) return;
+  state.ready = false;
   state.live.sequencer.pause();
   state.live.sequencer.currentTime = 0;
   state.live.synth.stopAll?.(true);
@@ -209,9 +260,10 @@ function stopPlaying(state) {
   showPosition(state, 0);
 }
 
-function seekTo(state, seconds) {
-  if (player.playing === state) state.live.sequencer.currentTime = seconds;
-  else startPlaying(state, seconds);
+// Moves the playing song to at; a song not playing starts there.
+function seekTo(state, at) {
+  if (player.playing === state && state.ready) state.live.sequencer.currentTime = secondsAt(state, at);
+  else startAt(state, at);
 }
 
 // The tick at a song time: the inverse of the tempo map, by halving.
@@ -227,12 +279,13 @@ function tickAt(state, seconds) {
 }
 
 function followPosition(state) {
+  cancelAnimationFrame(state.frame);
   const step = () => {
     if (player.playing !== state) return;
     const {sequencer} = state.live;
     const seconds = Math.min(sequencer.currentHighResolutionTime ?? sequencer.currentTime,
                              state.duration);
-    state.controls.position.value = seconds;
+    if (!state.dragging) state.controls.position.value = seconds;
     showPosition(state, seconds);
     if (sequencer.isFinished) {
       stopPlaying(state);
@@ -265,11 +318,12 @@ function setUpPlayhead(state) {
 
 // A click on a measure of the strip plays from its start.
 function setUpMeasureClicks(state) {
-  onMeasureClick(state.card.querySelector('.arrangement'), async (i) => {
-    const tick = state.measureStarts[i] ?? 0;
-    if (player.playing !== state) await startPlaying(state, 0);
-    state.live.sequencer.currentTime = state.seconds(tick);
-    if (state.live.sequencer.paused) state.live.sequencer.play();
+  onMeasureClick(state.card.querySelector('.arrangement'), (i) => {
+    seekTo(state, {tick: state.measureStarts[i] ?? 0});
+    if (player.playing === state && state.ready && state.live.sequencer.paused) {
+      state.live.sequencer.play();
+      state.controls.play.textContent = 'Pause';
+    }
   });
 }
 
@@ -297,9 +351,10 @@ async function dropSoundFont(file, state) {
   try {
     await loadSoundScripts();
     await useSoundFont(file.name, await file.arrayBuffer());
-    if (player.playing) {
-      const seconds = player.playing.live.sequencer.currentTime;
-      await startPlaying(player.playing, seconds);
+    const playing = player.playing;
+    if (playing?.ready) {
+      playing.ready = false;
+      await startAt(playing, {seconds: playing.live.sequencer.currentTime});
     }
   } catch (error) {
     state?.card.querySelector('.messages').append(

@@ -131,20 +131,25 @@ function offerSheets(song, box, sheets) {
   box.after(view);
 }
 
+// Takes the lead sheet, its links and the DAW choice out of song's card;
+// a sheet still being made is dropped when it is done.
+function removeLeadSheet(song) {
+  const box = song.element.querySelector('.sheet');
+  if (box) box.run = null;
+  box?.remove();
+  song.element.querySelector('.sheet-view')?.remove();
+}
+
 // Adds the lead sheet's button and the DAW choice to the song's card (song
 // as app.js keeps it: name, stem, dir, element, urls); converter is
 // converter.js', info the summary of its conversion (null when there is
 // none): a song with neither a backing track nor a recorded one has no
 // sheet.
 function showLeadSheet(song, converter, info) {
-  const box = song.element.querySelector('.sheet') ?? document.createElement('p');
+  removeLeadSheet(song);
+  if (!info || (!info.backing && !info.recordedTracks)) return;
+  const box = document.createElement('p');
   box.className = 'sheet';
-  box.replaceChildren();
-  song.element.querySelector('.sheet-view')?.remove();
-  if (!info || (!info.backing && !info.recordedTracks)) {
-    box.remove();
-    return;
-  }
   song.element.querySelector('.downloads').after(box);
 
   const run = Symbol('sheet');
