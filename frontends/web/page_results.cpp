@@ -20,15 +20,28 @@ val SectionNames(const std::vector<SectionKind>& sections) {
   return StringArray(names);
 }
 
-// The files a run made, handed over as {name, bytes}: the bytes are read
-// from the module's file system, where the run wrote them.
+// The bytes of the file at path as the module's in-memory file system
+// holds them: a view, not a copy, so that a long song's results are not
+// copied once more on their way to the page. The file system may keep
+// them in an array of another type (Int8Array): the view is of bytes.
+val FileContents(const val& fs, const std::string& path) {
+  val node = fs.call<val>("lookupPath", path)["node"];
+  val contents = node["contents"];
+  val bytes = val::global("Uint8Array");
+  if (!contents.as<bool>()) return bytes.new_(0);
+  return bytes.new_(contents["buffer"], contents["byteOffset"],
+                    node["usedBytes"]);
+}
+
+// The files a run made, handed over as {name, bytes}, where the run wrote
+// them.
 val ResultFiles(const std::vector<std::string>& paths) {
   val fs = val::module_property("FS");
   val files = val::array();
   for (const std::string& path : paths) {
     val file = val::object();
     file.set("name", FileNameOf(path));
-    file.set("bytes", fs.call<val>("readFile", path));
+    file.set("bytes", FileContents(fs, path));
     files.call<void>("push", file);
   }
   return files;

@@ -9,7 +9,10 @@ namespace vortan::web {
 // A run's report as the page reads it: a plain object with status,
 // errorNumber, errorText, captureKind ("song", "patterns" or ""),
 // missingSections (section names), summary, warningLines, results ([{name,
-// bytes}], bytes a Uint8Array), progress and warnings.
+// bytes}]), progress and warnings. A result's bytes are a Uint8Array view
+// of the file in the module's file system, valid while the file is there
+// unchanged: a caller that keeps them past that, or hands their buffer
+// on (transfers it), copies them first.
 emscripten::val PageReport(const RunReport& report);
 
 // "song", "patterns" or "" for a capture of neither kind.

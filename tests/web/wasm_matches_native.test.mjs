@@ -80,8 +80,10 @@ function checkReport(report) {
   assert.deepEqual(report.errorText ? [...report.warningLines, report.errorText] : report.warningLines, lines);
   if (report.errorText) assert.notEqual(report.status, 0);
   assert.equal(report.results.length > 0, report.status === 0);
-  for (const {name, bytes} of report.results)
+  for (const {name, bytes} of report.results) {
+    assert.equal(Object.prototype.toString.call(bytes), '[object Uint8Array]', `${name} as bytes`);
     assert.ok(Buffer.from(module.FS.readFile(name)).equals(Buffer.from(bytes)), `${name} as written`);
+  }
 }
 
 function runWeb(files, steps) {

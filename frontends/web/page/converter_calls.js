@@ -30,12 +30,13 @@ function gatheredProgress(onProgress) {
   return {add, flush};
 }
 
-// A result file as the page takes it: {name, blob}, and the bytes too for
-// the MIDI file, which the player reads.
+// A result file as the page takes it: {name, blob}, and for the MIDI
+// file, which the player reads, a copy of the bytes too (the run's bytes
+// are the file system's own).
 function resultFile({name, bytes}) {
   const midi = /\.MID$/i.test(name);
   const blob = new Blob([bytes], {type: midi ? 'audio/midi' : 'text/plain'});
-  return midi ? {name, blob, bytes} : {name, blob};
+  return midi ? {name, blob, bytes: bytes.slice()} : {name, blob};
 }
 
 function converterCalls(module) {
