@@ -71,7 +71,8 @@ class Block {
 void RenderMidi(std::string_view smf, const PlaySettings& settings, bool stems,
                 RenderSink& sink) {
   const int groups = stems ? kMidiChannels : 1;
-  Synthesizer synthesizer(smf, settings, groups);
+  Synthesizer synthesizer(smf, settings, groups,
+                          Synthesizer::SampleLoading::kWhenSelected);
   Block block(groups, stems);
   synthesizer.Start();
   while (!synthesizer.Ended()) {

@@ -12,4 +12,9 @@ namespace vortan::audio {
 // nullopt when there is none.
 std::optional<std::string> DefaultSoundFont();
 
+// The sound font at path stores its samples compressed (an SF3: version 3
+// in its INFO list), each to be decoded on its own. false for an SF2, for a
+// file that cannot be read and for one that is no sound font.
+bool HasCompressedSamples(const std::string& path);
+
 }  // namespace vortan::audio

@@ -9,6 +9,7 @@
 #endif
 
 #include "audio/audio_error.h"
+#include "audio/sound_font.h"
 
 namespace vortan::audio {
 namespace {
@@ -59,7 +60,7 @@ std::string TakeSynthesizerError() {
 }
 
 Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
-                         int audioGroups)
+                         int audioGroups, SampleLoading loading)
     : play_(settings), settings_(new_fluid_settings()) {
   SetUpLibrary();
   fluid_settings_t* s = settings_.get();
@@ -69,6 +70,12 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_settings_setint(s, "synth.cpu-cores", 1);
   fluid_settings_setint(s, "synth.polyphony", kPolyphony);
   fluid_settings_setint(s, "synth.lock-memory", 0);
+  // Only for compressed samples: an SF2's samples, loaded one by one, would
+  // lose what the interpolation reads beyond a sample's end in the whole
+  // block, and sound slightly different.
+  if (loading == SampleLoading::kWhenSelected &&
+      HasCompressedSamples(settings.soundFont))
+    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(s, "player.timing-source", "sample");
   TakeSynthesizerError();
   synth_.reset(new_fluid_synth(s));

@@ -19,6 +19,16 @@ namespace vortan::audio {
 // does not load or the MIDI file is refused.
 class Synthesizer {
  public:
+  // When the instruments' samples are made ready. A compressed sound font
+  // (SF3) takes long to decode whole (seconds for a large one), and a song
+  // plays few of its instruments; the same samples come out either way.
+  enum class SampleLoading {
+    kAllAtStart,    // everything before the first sample (live playback
+                    // must not wait in the middle of a song)
+    kWhenSelected,  // a compressed font's instruments as the song selects
+                    // them (a render)
+  };
+
   // Voices sounding at once (General MIDI asks for 24); a note beyond them
   // takes the place of a released, quiet one. Songs reach it only with the
   // long release tails of their notes, which are not missed; every voice is
@@ -28,7 +38,7 @@ class Synthesizer {
   // audioGroups: 1 mixes every channel into one stereo output; 16 gives
   // each MIDI channel its own (dry) stereo output.
   Synthesizer(std::string_view smf, const PlaySettings& settings,
-              int audioGroups);
+              int audioGroups, SampleLoading loading);
 
   fluid_settings_t* settings() { return settings_.get(); }
   fluid_synth_t* synth() { return synth_.get(); }

@@ -1,6 +1,6 @@
 // The synthesiser on small MIDI files built here: pitch, transposition that
-// leaves the drums, muting, the same samples every time, refused sound
-// fonts and the audio formats read back.
+// leaves the drums, muting, the same samples every time, compressed and
+// refused sound fonts and the audio formats read back.
 
 #include "audio/midi_render.h"
 
@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "audio/audio_encoding.h"
 #include "audio/audio_error.h"
@@ -103,6 +105,67 @@ TEST(MidiRender, RefusesWhatIsNoSoundFont) {
           << error.what();
     }
   }
+}
+
+// The head of a sound font: RIFF sfbk, then an INFO list of the given
+// sub-chunks (four letters and their bytes).
+std::string SoundFontHead(
+    const std::vector<std::pair<std::string, std::string>>& info) {
+  auto chunk = [](const std::string& id, const std::string& data) {
+    std::string size(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      size[i] = static_cast<char>((data.size() >> (8 * i)) & 0xff);
+    return id + size + data + (data.size() % 2 ? std::string(1, '\0') : "");
+  };
+  std::string list = "INFO";
+  for (const auto& [id, data] : info) list += chunk(id, data);
+  return chunk("RIFF", "sfbk" + chunk("LIST", list));
+}
+
+TEST(SoundFont, TellsCompressedSamplesByTheVersion) {
+  TempDir dir;
+  const std::string v2("\x02\0\x01\0", 4);
+  const std::string v3("\x03\0\x00\0", 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool compressed;
+  };
+  const std::vector<Case> cases = {
+      {"sf2.sf2", SoundFontHead({{"ifil", v2}, {"INAM", "Font"}}), false},
+      {"sf3.sf3", SoundFontHead({{"ifil", v3}, {"INAM", "Font"}}), true},
+      // Found behind another sub-chunk of odd size.
+      {"late.sf3", SoundFontHead({{"INAM", "Odd"}, {"ifil", v3}}), true},
+      {"none.sf3", SoundFontHead({{"INAM", "Font"}}), false},
+      {"cut.sf3", SoundFontHead({{"ifil", v3}}).substr(0, 30), false},
+      {"text.sf3", "not a sound font at all", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / c.name, c.bytes);
+    EXPECT_EQ(audio::HasCompressedSamples(dir / c.name), c.compressed)
+        << c.name;
+  }
+  EXPECT_FALSE(audio::HasCompressedSamples(dir / "missing.sf3"));
+  EXPECT_FALSE(audio::HasCompressedSamples(Settings().soundFont));
+}
+
+// A compressed font's samples are decoded as the song selects its
+// instruments: they must all be there when the notes start.
+TEST(SoundFont, ACompressedFontPlaysEveryInstrumentTheSongSelects) {
+  const std::string sf3 = "/usr/share/sounds/sf3/default-GM.sf3";
+  if (!std::filesystem::exists(sf3))
+    GTEST_SKIP() << "no compressed General MIDI sound font installed";
+  ASSERT_TRUE(audio::HasCompressedSamples(sf3));
+  PlaySettings settings = Settings();
+  settings.soundFont = sf3;
+
+  Rendering first = RenderToMemory(kFluteAndSnare, settings, true);
+  Rendering second = RenderToMemory(kFluteAndSnare, settings, true);
+
+  EXPECT_NEAR(PeakFrequency(first.channels[0], audio::kSampleRate, 0.3), 440,
+              4.4);
+  EXPECT_GT(RmsDbfs(first.channels[kDrums]), -50);
+  EXPECT_EQ(first.mix, second.mix);
 }
 
 TEST(AudioEncoding, EveryFormatReadsBackAsStereoAt44100) {
