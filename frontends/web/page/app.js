@@ -394,6 +394,7 @@ async function start() {
   page.timings.ready = performance.now();
   $('#status').textContent = 'Ready. Drop a song capture, or several files at once.';
   document.body.dataset.ready = 'true';
+  keepPageOffline();
 }
 
 start();

@@ -4,8 +4,12 @@
 // data-offline says "ready" once the files are kept.
 'use strict';
 
+// Called once the converter has started, so that its worker's scripts are
+// loaded (and in the browser's cache) before they are kept: kept earlier,
+// they would come from the network twice.
 async function keepPageOffline() {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+  if (document.readyState !== 'complete') await new Promise((loaded) => window.addEventListener('load', loaded));
   try {
     await navigator.serviceWorker.register('sw.js');
     const {active} = await navigator.serviceWorker.ready;
@@ -24,4 +28,3 @@ async function keepPageOffline() {
   }
 }
 
-window.addEventListener('load', keepPageOffline);
