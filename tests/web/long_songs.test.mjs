@@ -64,6 +64,7 @@ test('the song of 9,999 measures converts as vortan does, its strip holds only t
   await page.waitForFunction(() => /converted/.test(document.getElementById('status').textContent));
   const longestTask = await page.evaluate(() => window.longestTask);
   const [timing] = await page.evaluate(() => window.vortanTimings.conversions);
+  assert.ok(await page.evaluate(() => Boolean(page.converter.worker)), 'converted in the worker');
   assert.ok((await download(page, 'SONG.MID')).equals(song.midi), 'SONG.MID as native');
 
   const card = page.locator('.song');

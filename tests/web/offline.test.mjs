@@ -41,6 +41,8 @@ test('the page is installable, and opened once it reloads and converts without i
   await context.setOffline(true);
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
+  // The converter runs in its worker, whose scripts were kept too.
+  assert.ok(await page.evaluate(() => Boolean(page.converter.worker)), 'converter in its worker');
   await page.locator('#drop input[type=file]').setInputFiles(filePayloads(Object.entries(demo)));
   await page.waitForSelector('a[download="DEMO.MID"]');
   assert.equal(await page.locator('.song .message').count(), 0);
