@@ -25,12 +25,40 @@ function readMidi(bytes) {
   return song;
 }
 
+// Columns of numbers that grow as they are filled, without a boxed number
+// per value.
+function growingColumn(Type) {
+  let values = new Type(1024);
+  let length = 0;
+  return {
+    push(value) {
+      if (length === values.length) {
+        const larger = new Type(values.length * 2);
+        larger.set(values);
+        values = larger;
+      }
+      values[length++] = value;
+    },
+    set(i, value) {
+      values[i] = value;
+    },
+    get length() {
+      return length;
+    },
+    done: () => values.slice(0, length),
+  };
+}
+
 function readTrack(bytes, pos, end, song) {
   const track = {channel: null};
-  const starts = [];
-  const ends = [];
-  const pitches = [];
-  const sounding = new Map();  // channel * 128 + pitch -> index of its note
+  const starts = growingColumn(Float64Array);
+  const ends = growingColumn(Float64Array);
+  const pitches = growingColumn(Uint8Array);
+  // The note sounding on each channel and key (channel * 128 + key), by its
+  // index; -1 for none.
+  const sounding = new Int32Array(17 * 128).fill(-1);
+  let low = Infinity;
+  let high = -Infinity;
   let tick = 0;
   let status = 0;
   const varLength = () => {
@@ -57,30 +85,28 @@ function readTrack(bytes, pos, end, song) {
     } else {
       const kind = status >> 4;
       const channel = (status & 15) + 1;
-      const a = bytes[pos++];
+      const a = bytes[pos++] & 127;
       const b = kind === 0xC || kind === 0xD ? 0 : bytes[pos++];
       const key = channel * 128 + a;
       if (kind === 0xC) track.program ??= a;
       if (kind === 0x9 && b > 0) {
-        sounding.set(key, starts.length);
+        sounding[key] = starts.length;
         starts.push(tick);
         ends.push(tick);
         pitches.push(a);
+        low = Math.min(low, a);
+        high = Math.max(high, a);
         track.channel ??= channel;
-      } else if (kind === 0x8 || kind === 0x9) {
-        const note = sounding.get(key);
-        if (note !== undefined) ends[note] = tick;
-        sounding.delete(key);
+      } else if ((kind === 0x8 || kind === 0x9) && sounding[key] >= 0) {
+        ends.set(sounding[key], tick);
+        sounding[key] = -1;
       }
     }
     song.endTick = Math.max(song.endTick, tick);
   }
-  track.notes = {length: starts.length, start: Float64Array.from(starts), end: Float64Array.from(ends),
-                 pitch: Uint8Array.from(pitches), low: Infinity, high: -Infinity, longest: 0};
-  for (let i = 0; i < starts.length; ++i) {
-    track.notes.low = Math.min(track.notes.low, pitches[i]);
-    track.notes.high = Math.max(track.notes.high, pitches[i]);
-    track.notes.longest = Math.max(track.notes.longest, ends[i] - starts[i]);
-  }
+  const notes = {length: starts.length, start: starts.done(), end: ends.done(), pitch: pitches.done(),
+                 low, high, longest: 0};
+  for (let i = 0; i < notes.length; ++i) notes.longest = Math.max(notes.longest, notes.end[i] - notes.start[i]);
+  track.notes = notes;
   return track;
 }
