@@ -27,7 +27,7 @@ else
     zsh fish
     libcli11-dev
     musescore3 libxml2-utils midicsv
-    libfluidsynth-dev libsndfile1-dev
+    libfluidsynth-dev libsndfile1-dev pulseaudio pulseaudio-utils
     "${web_packages[@]}" chromium
   )
 fi
