@@ -18,6 +18,7 @@
 #include "inspect/info_text.h"
 #include "inspect/song_description.h"
 #include "inspect/song_summary.h"
+#include "io/listings_taken_once.h"
 #include "io/vortan_error.h"
 #include "sheet/daw_marks.h"
 
@@ -167,7 +168,10 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
 }
 
 int RunConvert(const ConvertOptions& options, CliConsole& console,
-               FileSystem& fs) {
+               FileSystem& disk) {
+  // The songs of a batch look for the same libraries in the same folders:
+  // each folder is read once for all of them.
+  ListingsTakenOnce fs(disk);
   OutputFolder output(options.outputDirectory);
   if (std::optional<std::string> clash =
           ResultClash(fs, options.files, output.path(), ".MID")) {

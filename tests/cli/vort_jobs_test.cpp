@@ -2,6 +2,7 @@
 // what one after another would, and an interrupt still leaves only whole
 // pairs of results.
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -69,6 +70,54 @@ TEST_F(VortJobsTest, SideBySideGivesWhatOneAfterAnotherGives) {
     for (const std::string& name : results)
       EXPECT_EQ(Read(c.sideBySide + name), Read(c.alone + name)) << name;
   }
+}
+
+// The songs of a batch share what was found of their libraries: each song
+// still gets the libraries of its own folder, in any case of their names
+// (the lowest of two cases), as when it is converted on its own.
+TEST_F(VortJobsTest, EachSongFindsItsLibrariesAsWhenConvertedAlone) {
+  const Names files = {"y/b", "x/a", "y/d", "x/c.EX"};
+  for (const char* top : {"alone/", "batch/"}) {
+    for (const auto& [library, bytes] : SampleLibraries())
+      Put(std::string(top) + "y/" + library, bytes);
+    Put(std::string(top) + "x/NORMAL.$LB",
+        PatternLibraryBytes(SamplePatterns("Normal")));
+    Put(std::string(top) + "x/normal.$lb",
+        PatternLibraryBytes(SamplePatterns("Fill1")));
+    Put(std::string(top) + "x/fill1.$lb",
+        PatternLibraryBytes(SamplePatterns("Fill1")));
+    Put(std::string(top) + "x/Ending.$LB",
+        PatternLibraryBytes(SamplePatterns("Ending")));
+    for (const char* capture : {"x/a.EX", "y/b.EX", "x/c.EX", "y/d.EX"})
+      Put(std::string(top) + capture, SampleSongCapture());
+  }
+  ProgramResult alone;
+  alone.exitStatus = 0;
+  for (const std::string& file : files) {
+    ProgramResult one = Vort({"convert", file}, "alone");
+    alone.out += one.out;
+    alone.err += one.err;
+    alone.exitStatus = std::max(alone.exitStatus, one.exitStatus);
+  }
+  Names args = {"convert", "-j", "4"};
+  args.insert(args.end(), files.begin(), files.end());
+
+  ProgramResult batch = Vort(args, "batch");
+
+  EXPECT_EQ(batch.exitStatus, alone.exitStatus) << batch.Describe();
+  EXPECT_EQ(batch.out, alone.out);
+  EXPECT_EQ(batch.err, alone.err);
+  for (const char* folder : {"x/", "y/"}) {
+    Names results = FilesIn(std::string("batch/") + folder);
+    EXPECT_EQ(results, FilesIn(std::string("alone/") + folder));
+    for (const std::string& name : results)
+      EXPECT_EQ(Read(std::string("batch/") + folder + name),
+                Read(std::string("alone/") + folder + name))
+          << folder << name;
+  }
+  // x's libraries, found in other cases, are y's.
+  EXPECT_EQ(Read("batch/x/a.MID"), Read("batch/y/b.MID"));
+  EXPECT_EQ(Read("batch/x/c.SLG"), Read("batch/y/d.SLG"));
 }
 
 // A song of many short recorded tracks: its progress fills more than a

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "io/file_system.h"
+#include "io/listings_taken_once.h"
 #include "io/vortan_error.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,13 +47,19 @@ TEST(FindIgnoringCase, ChoosesTheLowestOfSeveralCases) {
       if ((mask >> i & 1U) != 0) name[i] = static_cast<char>(name[i] - 32);
     if (name != "Normal") test::WriteFile(dir / (name + ".$LB"), "");
   }
-  EXPECT_EQ(
-      FindIgnoringCase(RealFileSystem(), dir / "Normal.$LB", std::string::npos),
-      dir / "NORMAL.$LB");
-  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "Normal.$lb", 3),
-            dir / "Normal.$lb");
-  EXPECT_EQ(FindIgnoringCase(RealFileSystem(), dir / "normal.$lb", 3),
-            dir / "normal.$LB");
+  // The same through a listing kept for the lookups of a whole batch.
+  ListingsTakenOnce listedOnce(RealFileSystem());
+  for (FileSystem* fs :
+       {&RealFileSystem(), static_cast<FileSystem*>(&listedOnce)}) {
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(FindIgnoringCase(*fs, dir / "Normal.$LB", std::string::npos),
+                dir / "NORMAL.$LB");
+      EXPECT_EQ(FindIgnoringCase(*fs, dir / "Normal.$lb", 3),
+                dir / "Normal.$lb");
+      EXPECT_EQ(FindIgnoringCase(*fs, dir / "normal.$lb", 3),
+                dir / "normal.$LB");
+    }
+  }
 }
 
 TEST(OpenIgnoringCase, OpensWhatFindIgnoringCaseFindsAndNamesIt) {
