@@ -221,8 +221,15 @@ class RealFolder : public Folder {
   }
 
   void Rename(const std::string& from, const std::string& to) override {
-    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return;
+    // The file replaced is held open across the rename, so that letting it
+    // go (freeing its blocks, which may wait for the disk) comes after the
+    // rename, once the folder is unlocked again: within it, every other
+    // file made or renamed in the folder would wait for that disk.
+    int replaced = ::openat(fd_, to.c_str(), kHoldFlags);
+    int renamed = ::renameat(fd_, from.c_str(), fd_, to.c_str());
     int error = errno;
+    if (replaced >= 0) ::close(replaced);
+    if (renamed == 0) return;
     throw IoError(error == ENOENT ? kFileNotFound
                   : error == ENOSPC || error == EDQUOT
                       ? kWriteFailure
@@ -258,6 +265,14 @@ class RealFolder : public Folder {
   }
 
  private:
+  // Holds a file without reading it: no permission needed, no FIFO opened.
+#if defined(O_PATH) && !defined(__EMSCRIPTEN__)
+  static constexpr int kHoldFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+#else
+  static constexpr int kHoldFlags =
+      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+#endif
+
   int fd_;
   std::string dir_;
 };

@@ -90,6 +90,29 @@ TEST(RealFileSystem, RenameReplacesTheTargetAndReportsFailures) {
   EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "new bytes");
 }
 
+// A folder's rename replaces whatever holds the name, in one step, and
+// never waits on it: a FIFO without a writer, a symbolic link (replaced
+// itself, its target kept), a file.
+TEST(RealFileSystem, AFolderRenameReplacesAnyKindOfEntryAtOnce) {
+  test::TempDir dir;
+  test::WriteFile(dir / "kept", "target");
+  test::WriteFile(dir / "file", "old");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("kept", (dir / "link").c_str()), 0);
+  std::unique_ptr<Folder> folder = RealFileSystem().OpenFolder(dir.path());
+  for (const char* name : {"pipe", "link", "file", "absent"}) {
+    SCOPED_TRACE(name);
+    test::WriteFile(dir / "new", name);
+    folder->Rename("new", name);
+    struct stat info;
+    ASSERT_EQ(lstat((dir / name).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(test::ReadFile(dir / name), name);
+  }
+  EXPECT_EQ(test::ReadFile(dir / "kept"), "target");
+  EXPECT_EQ(ErrorNumberOf([&] { folder->Rename("new", "x"); }), kFileNotFound);
+}
+
 // A second name for a result kept while a run puts its files in place:
 // every outcome is a result, not an exception.
 TEST(RealFileSystem, AFolderTellsWhatALinkDid) {
