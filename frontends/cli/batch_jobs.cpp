@@ -13,6 +13,9 @@
 #ifndef _WIN32
 #include <sched.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vortan {
 namespace {
@@ -99,6 +102,20 @@ class Batch {
   int workers_;  // still starting items
 };
 
+// Every item takes and frees the same large blocks (each result is
+// gathered in a block of 8 MB). The C library is told to keep such blocks
+// for the next item instead of mapping each anew and unmapping it: that
+// cost a fresh, zero-filled page for every page touched again, and the
+// process-wide lock of its memory map, which the other items' page faults
+// then waited for. Blocks of 16 MB and more are still mapped and given back
+// whole, and at most 32 MB of free memory is kept per thread.
+void KeepFreedBlocksForNextItems() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+}
+
 }  // namespace
 
 int AvailableCores() {
@@ -115,6 +132,7 @@ std::vector<bool> DoInOrder(
     const std::function<bool(size_t, CliConsole&)>& work) {
   int workers = static_cast<int>(std::min<size_t>(
       count, static_cast<size_t>(std::clamp(jobs, 1, kMaxJobs))));
+  if (count > 1) KeepFreedBlocksForNextItems();
   if (workers <= 1) {
     std::vector<bool> results;
     for (size_t item = 0; item < count; ++item)
