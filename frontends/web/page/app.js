@@ -5,14 +5,13 @@
 // file system; nothing is sent anywhere.
 'use strict';
 
-const kSongFolder = '/songs';
-const kStagingFolder = '/patterns';
-
 const page = {
   converter: null,
   sections: [],  // the section names, from the module, in order of kind
   pitchNames: [],  // the pitch class names from C, from the module
-  songs: new Map(),  // capture file name -> {name, dir, stem, element, urls, results}
+  // capture file name -> {name, number, dir (its folder in the converter),
+  // stem, element, urls, results}
+  songs: new Map(),
   built: new Set(),  // the library files the page built from all-pattern captures
   timings: {ready: null, conversions: []},
 };
@@ -120,11 +119,11 @@ async function addSongFile(entry) {
   const {file} = entry;
   let song = page.songs.get(file.name);
   if (!song) {
-    song = {name: file.name, dir: `${kSongFolder}/${page.songs.size + 1}`, stem: stemOf(file.name),
+    song = {name: file.name, number: page.songs.size + 1, stem: stemOf(file.name),
             element: songElement(file.name), urls: [], results: []};
     page.songs.set(file.name, song);
   }
-  await page.converter.call('addSong', [`${entry.dir}/${file.name}`, song.dir, file.name]);
+  song.dir = await page.converter.call('addSong', [entry.dir, file.name, song.number]);
   return song;
 }
 
@@ -301,8 +300,7 @@ async function classify(file, bytes, index) {
   if (extension === '.$LB') return {file, bytes, kind: 'library'};
   if (extension === '.SF2' || extension === '.SF3') return {file, bytes, kind: 'soundFont'};
   if (extension !== '.EX') return {file, bytes, kind: null};
-  const dir = `${kStagingFolder}/${index}`;
-  const kind = await page.converter.call('stageCapture', [dir, file.name, bytes], null, [bytes.buffer]);
+  const {dir, kind} = await page.converter.call('stageCapture', [index, file.name, bytes], null, [bytes.buffer]);
   return {file, dir, kind};
 }
 

@@ -64,13 +64,15 @@ function converterCalls(module) {
     // The section names in order of kind, and the pitch class names from C.
     names: () => ({sections: module.sectionNames(), pitchNames: module.pitchNames()}),
 
-    // Writes a dropped capture in a folder of its own (dir) and says its
-    // kind: 'song', 'patterns' or 'capture' (neither).
-    stageCapture(dir, name, bytes) {
+    // Writes a dropped capture in a folder of its own, named by key, and
+    // says which folder and the capture's kind: {dir, kind}, kind 'song',
+    // 'patterns' or 'capture' (neither).
+    stageCapture(key, name, bytes) {
+      const dir = `${kPatternDir}/${key}`;
       FS.mkdir(dir);
       FS.writeFile(`${dir}/${name}`, bytes);
       const kind = module.captureKind(`${dir}/${name}`);
-      return kind === 'song' || kind === 'patterns' ? kind : 'capture';
+      return {dir, kind: kind === 'song' || kind === 'patterns' ? kind : 'capture'};
     },
 
     // Removes the folders the dropped captures were written to, with
@@ -108,10 +110,13 @@ function converterCalls(module) {
     libraries: () => entries(kLibraryDir).map((file) => ({
       file, info: lookInside(module.libraryInfo(`${kLibraryDir}/${file}`))})),
 
-    // Moves the staged capture at fromPath into the song's folder.
-    addSong(fromPath, dir, name) {
+    // Moves the capture name staged in stagedDir into the folder of song
+    // number, and gives that folder.
+    addSong(stagedDir, name, number) {
+      const dir = `${kSongDir}/${number}`;
       if (!exists(dir)) FS.mkdir(dir);
-      FS.rename(fromPath, `${dir}/${name}`);
+      FS.rename(`${stagedDir}/${name}`, `${dir}/${name}`);
+      return dir;
     },
 
     // Converts the song capture dir/name afresh (earlier results and
