@@ -127,8 +127,9 @@ async function addSongFile(entry) {
   return song;
 }
 
-// Converts one song afresh in the converter and, after a frame in which
-// the status can say so, shows it.
+// Converts one song afresh in the converter and shows what came out: its
+// links and messages at once, its pictures in a task of their own after a
+// frame in which the status says so.
 async function convert(song) {
   song.urls.forEach((url) => URL.revokeObjectURL(url));
   song.urls = [];
@@ -140,8 +141,6 @@ async function convert(song) {
   const {report, ms} = await page.converter.call(
       'convertSong', [song.dir, song.name], (text) => consoleElement.append(text));
   const converted = performance.now();
-  // The links and messages at once; the pictures when the converter has
-  // read the notes, in a task of their own.
   showResult(song, report);
   const linked = performance.now();
   const timing = {name: song.name, ms: converted - started, inConverter: ms, linksMs: linked - converted};
