@@ -29,8 +29,8 @@ add_custom_target(vortan_site_player ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${player_modules}/spessasynth_lib/dist/spessasynth_processor.min.js
           ${synth_dir}/spessasynth_processor.min.js
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-          ${player_modules}/spessasynth_core/dist/index.js ${synth_dir}/spessasynth_core.js
+  COMMAND ${CMAKE_COMMAND} -DIN=${player_modules}/spessasynth_core/dist/index.js
+          -DOUT=${synth_dir}/spessasynth_core.js -P ${CMAKE_CURRENT_SOURCE_DIR}/player/import_by_path.cmake
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${player_modules}/stb-vorbis/dist/index.js ${synth_dir}/stb-vorbis.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different

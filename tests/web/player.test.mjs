@@ -116,7 +116,7 @@ test('Play starts the song; the position, the playhead and the current measure m
   await context.close();
 });
 
-test('Download WAV gives the demo at its length; with every part muted it is silent', async () => {
+test('Download WAV gives the demo at its length, the same file each time; with every part muted it is silent', async () => {
   const {page, context, problems, card} = await pageWithDemo();
 
   const wav = await renderWav(page, card);
@@ -124,10 +124,13 @@ test('Download WAV gives the demo at its length; with every part muted it is sil
   assert.ok(wav.seconds >= demo.seconds && wav.seconds <= demo.seconds + 4, `${wav.seconds} s`);
   assert.ok(wav.rms > -40, `level ${wav.rms} dB`);
   const [render] = await page.evaluate(() => window.vortanRenders);
-  console.log(`the page rendered ${render.seconds.toFixed(1)} s of audio in ${render.ms.toFixed(0)} ms ` +
-              `with loading the synthesiser and the sound font (${(render.seconds * 1000 / render.ms).toFixed(1)} ` +
-              `times real time), the synthesis alone in ${render.renderMs.toFixed(0)} ms ` +
-              `(${(render.seconds * 1000 / render.renderMs).toFixed(1)} times)`);
+  const speed = (ms) => `${ms.toFixed(0)} ms (${(render.seconds * 1000 / ms).toFixed(1)} times real time)`;
+  console.log(`the page rendered ${render.seconds.toFixed(1)} s of audio in ${speed(render.ms)} with loading ` +
+              `the synthesiser and the sound font and making the WAV file; its parts in ${speed(render.renderMs)}, ` +
+              `the longest part's synthesis alone in ${speed(render.workerMs)}`);
+  // Rendered in parts at once, it is mixed in one order.
+  const again = await renderWav(page, card);
+  assert.ok(again.samples.every((s, i) => s === wav.samples[i]), 'the same samples again');
 
   for (const mute of await card.locator('input[data-part="mute"]').all()) await mute.check();
   const muted = await renderWav(page, card);

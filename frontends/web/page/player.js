@@ -17,10 +17,10 @@ document.addEventListener('vortan-sound-font', (event) => {
   for (const name of document.querySelectorAll('.player .sound-font-name')) name.textContent = event.detail.name;
 });
 
-// The scripts of the sound, loaded on the first Play, render or sound
+// The script of the sound, loaded on the first Play, render or sound
 // font: the page's first load goes without.
 function loadSoundScripts() {
-  return Promise.all([loadScript('song_audio.js'), loadScript('wav_file.js')]);
+  return loadScript('song_audio.js');
 }
 
 function formatTime(seconds) {
@@ -335,11 +335,11 @@ async function renderWav(state, button, result) {
     const audio = await renderSong(state.song.name, state.midiBytes, {
       mutedChannels: silentChannels(state), transpose: state.transpose, tempoFactor: state.tempo / 100});
     if (state.wavUrl) URL.revokeObjectURL(state.wavUrl);
-    state.wavUrl = URL.createObjectURL(wavFile(audio));
+    state.wavUrl = URL.createObjectURL(audio.wav);
     state.song.urls?.push(state.wavUrl);
     const name = `${state.stem}.WAV`;
     const link = element('a', {href: state.wavUrl, download: name, textContent: `Save ${name}`});
-    result.replaceChildren(link, ` (${formatTime(audio.duration)})`);
+    result.replaceChildren(link, ` (${formatTime(audio.seconds)})`);
   } catch (error) {
     result.replaceChildren(`No WAV: ${error.message}`);
   } finally {

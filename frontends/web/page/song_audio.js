@@ -16,8 +16,12 @@ const songAudio = {
   soundFont: null,  // promise of {name, bytes: ArrayBuffer}
   live: null,       // promise of {context, synth, sequencer}
   liveSoundFont: null,  // the sound font the live synthesiser holds
+  // The workers that render songs offline: {worker, queue of what it was
+  // asked, font: the sound font it holds}.
+  renderers: [],
   // How fast offline renders ran: {name, seconds of audio, ms in all,
-  // renderMs of the synthesis alone}.
+  // renderMs until every part was rendered, workerMs of the longest part's
+  // synthesis alone}.
   renders: [],
 };
 window.vortanRenders = songAudio.renders;
@@ -81,36 +85,34 @@ async function liveSynth() {
   return live;
 }
 
-// The song's MIDI bytes with the muted channels' notes silenced (note-on
-// velocity 0) and every note but the drums' (channel 10) moved by transpose
-// semitones; a note moved off the keyboard is silenced too. Same length,
-// same times.
-function adjustedMidi(bytes, mutedChannels, transpose) {
-  const out = bytes.slice();
-  const view = new DataView(out.buffer);
+// Calls visit(pos, kind, channel, tick) for every note-on (kind 0x9) and
+// note-off (0x8) of the MIDI file bytes, pos where its key is (its
+// velocity follows).
+function eachNote(bytes, visit) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
   let pos = 14;
-  while (pos + 8 <= out.length) {
-    const end = Math.min(out.length, pos + 8 + view.getUint32(pos + 4));
-    if (String.fromCharCode(...out.subarray(pos, pos + 4)) === 'MTrk') adjustTrack(out, pos + 8, end, mutedChannels, transpose);
+  while (pos + 8 <= bytes.length) {
+    const end = Math.min(bytes.length, pos + 8 + view.getUint32(pos + 4));
+    if (String.fromCharCode(...bytes.subarray(pos, pos + 4)) === 'MTrk') eachNoteOfTrack(bytes, pos + 8, end, visit);
     pos = end;
   }
-  return out;
 }
 
-function adjustTrack(out, pos, end, mutedChannels, transpose) {
+function eachNoteOfTrack(bytes, pos, end, visit) {
   let status = 0;
+  let tick = 0;
   const varLength = () => {
     let value = 0;
     for (let i = 0; i < 4 && pos < end; ++i) {
-      const b = out[pos++];
+      const b = bytes[pos++];
       value = value * 128 + (b & 127);
       if (b < 128) break;
     }
     return value;
   };
   while (pos < end) {
-    varLength();
-    if (out[pos] >= 0x80) status = out[pos++];
+    tick += varLength();
+    if (bytes[pos] >= 0x80) status = bytes[pos++];
     if (status === 0xFF) {
       ++pos;
       pos += varLength();
@@ -118,45 +120,124 @@ function adjustTrack(out, pos, end, mutedChannels, transpose) {
       pos += varLength();
     } else {
       const kind = status >> 4;
-      const channel = (status & 15) + 1;
-      if (kind === 0x8 || kind === 0x9) {
-        const key = channel === 10 ? out[pos] : out[pos] + transpose;
-        const silenced = mutedChannels.has(channel) || key < 0 || key > 127;
-        out[pos] = Math.max(0, Math.min(127, key));
-        if (kind === 0x9 && silenced) out[pos + 1] = 0;
-      }
+      if (kind === 0x8 || kind === 0x9) visit(pos, kind, (status & 15) + 1, tick);
       pos += kind === 0xC || kind === 0xD ? 1 : 2;
     }
   }
 }
 
+// The song's MIDI bytes with the muted channels' notes silenced (note-on
+// velocity 0) and every note but the drums' (channel 10) moved by transpose
+// semitones; a note moved off the keyboard is silenced too. Same length,
+// same times, same events.
+function adjustedMidi(bytes, mutedChannels, transpose) {
+  const out = bytes.slice();
+  eachNote(out, (pos, kind, channel) => {
+    const key = channel === 10 ? out[pos] : out[pos] + transpose;
+    const silenced = mutedChannels.has(channel) || key < 0 || key > 127;
+    out[pos] = Math.max(0, Math.min(127, key));
+    if (kind === 0x9 && silenced) out[pos + 1] = 0;
+  });
+  return out;
+}
+
+// How many workers render a song at once, each a part of its notes. A
+// fixed number, so that a song renders to the same file on every computer.
+const kRenderWorkers = 4;
+
+// What a note belongs to when a song is rendered in parts: the notes of a
+// key of a channel sound on their own (a new one on the same key may end
+// the one before), a drum kit's keys only together (a closed hi-hat stops
+// an open one).
+function voiceOf(channel, key) {
+  return channel === 10 ? 'drums' : `${channel} ${key}`;
+}
+
+// The notes of the MIDI file bytes in at most kRenderWorkers parts of
+// about as much to sound each: [Set of voiceOf()]. What a note costs to
+// sound is its length and about a beat of release.
+function renderParts(bytes) {
+  const release = (bytes[12] << 8) | bytes[13];
+  const cost = new Map();
+  const started = new Map();
+  const add = (voice, ticks) => cost.set(voice, (cost.get(voice) ?? 0) + ticks + release);
+  eachNote(bytes, (pos, kind, channel, tick) => {
+    const voice = voiceOf(channel, bytes[pos]);
+    const note = `${channel} ${bytes[pos]}`;
+    if (started.has(note)) add(voice, tick - started.get(note));
+    started.delete(note);
+    if (kind === 0x9 && bytes[pos + 1] > 0) started.set(note, tick);
+  });
+  for (const note of started.keys()) add(voiceOf(...note.split(' ').map(Number)), 0);
+  const parts = Array.from({length: Math.min(kRenderWorkers, cost.size)}, () => ({voices: new Set(), cost: 0}));
+  for (const [voice, ticks] of [...cost].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))) {
+    const least = parts.reduce((low, part) => (part.cost < low.cost ? part : low));
+    least.voices.add(voice);
+    least.cost += ticks;
+  }
+  return parts.map((part) => part.voices);
+}
+
+// The MIDI file bytes with only the notes of voices sounding.
+function partOfSong(bytes, voices) {
+  const out = bytes.slice();
+  eachNote(out, (pos, kind, channel) => {
+    if (kind === 0x9 && !voices.has(voiceOf(channel, out[pos]))) out[pos + 1] = 0;
+  });
+  return out;
+}
+
+// Asks a render worker (render_worker.js) one thing at a time; resolves
+// to its answer.
+function askRenderer(renderer, message, moved) {
+  const asked = renderer.queue.then(() => new Promise((resolve, reject) => {
+    renderer.worker.onmessage = ({data}) => (data.error ? reject(new Error(data.error)) : resolve(data));
+    renderer.worker.onerror = (event) => reject(new Error(event.message || 'the renderer did not start'));
+    renderer.worker.postMessage(message, moved);
+  }));
+  renderer.queue = asked.catch(() => {});
+  return asked;
+}
+
+function renderers(count) {
+  while (songAudio.renderers.length < count)
+    songAudio.renderers.push({worker: new Worker('render_worker.js'), queue: Promise.resolve(), font: null});
+  return songAudio.renderers.slice(0, count);
+}
+
 // Renders the song offline, faster than it plays: 44.1 kHz stereo, at
 // tempoFactor of its tempo, with the channels and transposition given.
-// Resolves to an AudioBuffer.
+// Its notes are rendered in parts, each in a worker of its own with every
+// other event of the song, and mixed: the voices of one part never meet
+// another's in the synthesiser and its effects add up, so the mix is the
+// song. Resolves to {wav: the WAV file's Blob, seconds}.
 async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) {
   const started = performance.now();
-  const {lib, core} = await synthLibrary();
   const font = await currentSoundFont();
-  const midi = core.BasicMIDI.fromArrayBuffer(adjustedMidi(bytes, mutedChannels, transpose).buffer, name);
-  const seconds = midi.duration / tempoFactor + kTailSeconds;
-  const context = new OfflineAudioContext({numberOfChannels: 2, sampleRate: kSampleRate,
-                                           length: Math.ceil(seconds * kSampleRate)});
-  await context.audioWorklet.addModule(`${kSynthDir}spessasynth_processor.min.js`);
-  const synth = new lib.WorkletSynthesizer(context);
-  synth.connect(context.destination);
-  await synth.startOfflineRender({
-    midiSequence: midi, loopCount: 0,
-    soundBankList: [{bankOffset: 0, soundBankBuffer: font.bytes.slice(0)}],
-    sequencerOptions: {initialPlaybackRate: tempoFactor},
-  });
-  // The render sets up its synthesiser afresh (with voices made as they are
-  // needed); the page's own settings come after, and the answer to a
-  // question asked behind them says they have been taken.
-  setUpSynth(synth, core);
-  await synth.getSnapshot();
-  const rendering = performance.now();
-  const audio = await context.startRendering();
-  const now = performance.now();
-  songAudio.renders.push({name, seconds: audio.duration, ms: now - started, renderMs: now - rendering});
+  const song = adjustedMidi(bytes, mutedChannels, transpose);
+  const voices = renderParts(song);
+  const workers = renderers(Math.max(1, voices.length));
+  // A song with nothing to sound renders whole, to its silence.
+  const pieces = voices.length ? voices.map((part) => partOfSong(song, part)) : [song];
+  const parts = await Promise.all(pieces.map((part, i) => {
+    const midi = part.buffer;
+    // A worker keeps the sound font it has read: it is sent only when it
+    // changed.
+    const renderer = workers[i];
+    const fontBytes = renderer.font === font ? null : font.bytes.slice(0);
+    renderer.font = font;
+    return askRenderer(renderer, {render: {midi, font: fontBytes, sampleRate: kSampleRate, tailSeconds: kTailSeconds,
+                                           tempoFactor}}, fontBytes ? [midi, fontBytes] : [midi])
+        .catch((error) => {
+          renderer.font = null;
+          throw error;
+        });
+  }));
+  const renderMs = performance.now() - started;
+  const channels = parts.map(({left, right}) => [left, right]);
+  const audio = await askRenderer(workers[0], {mix: {parts: channels, sampleRate: kSampleRate}},
+                                  channels.flat().map((samples) => samples.buffer));
+  songAudio.renders.push({name, seconds: audio.seconds, ms: performance.now() - started, renderMs,
+                          workerMs: Math.max(...parts.map((part) => part.renderMs))});
   return audio;
 }
