@@ -153,8 +153,9 @@ test('a truncated capture shows the error and no download; libraries added later
 test('the page also works opened from disk', async () => {
   const site = path.resolve(env('VORTAN_SITE'));
   const {page, context, problems} = await openPage(`file://${site}/index.html`);
-  // A page from disk may start no worker from a file: the converter runs in the page.
-  assert.equal(await page.evaluate(() => Boolean(page.converter.worker)), false);
+  // A page from disk may start no worker from a file, but the converter's
+  // starts from a blob.
+  assert.ok(await page.evaluate(() => Boolean(page.converter.worker)), 'converter in its worker');
   await page.locator('input[type=file]').setInputFiles([filePayload('DEMO.EX', demo.captures['DEMO.EX'])]);
   await page.waitForSelector('a[download="DEMO.SLG"]');
   // The zip is packed in workers, which a page from disk may start too.

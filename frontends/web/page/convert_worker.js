@@ -3,9 +3,10 @@
 // converterCalls' name; the answer is {id, value} or {id, error}, with
 // the bytes in it moved to the page, not copied. A call's progress text
 // comes as {id, progress} while it runs (converter_calls.js gathers it).
+// The worker's script is this one after vortan.js, midi_reader.js and
+// converter_calls.js (converter_source.js holds them, as the page starts
+// the worker).
 'use strict';
-
-importScripts('vortan.js', 'midi_reader.js', 'converter_calls.js');
 
 const calls = createVortanModule().then(converterCalls);
 

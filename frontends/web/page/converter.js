@@ -1,28 +1,28 @@
 // The page's way to the converter: converter.call(name, args, onProgress)
 // runs a call of converter_calls.js and resolves with its value. The
 // converter runs in a worker (convert_worker.js), so that the page stays
-// responsive while songs convert; a page opened from disk, where no
-// worker may start from a file, runs it in the page itself.
+// responsive while songs convert. The worker starts from a blob: URL of
+// kConverterSource (converter_source.js, made by the build), which works
+// in a page opened from disk too, where no worker may start from a file.
 'use strict';
-
-// What the worker loads, which the page keeps for offline use too.
-const kConverterScripts = ['convert_worker.js', 'vortan.js', 'midi_reader.js', 'converter_calls.js'];
 
 // The converter, with the module's section and pitch names.
 async function startConverter() {
-  let converter;
+  const converter = workerConverter();
   try {
-    converter = workerConverter();
     return {...converter, ...(await converter.call('names'))};
-  } catch {
-    converter?.worker.terminate();
-    converter = await pageConverter();
-    return {...converter, ...(await converter.call('names'))};
+  } catch (error) {
+    converter.worker.terminate();
+    throw error;
+  } finally {
+    // The worker has read its script once it answers (or failed).
+    URL.revokeObjectURL(converter.source);
   }
 }
 
 function workerConverter() {
-  const worker = new Worker('convert_worker.js');
+  const source = URL.createObjectURL(new Blob([kConverterSource], {type: 'text/javascript'}));
+  const worker = new Worker(source);
   const pending = new Map();  // id -> {resolve, reject, onProgress}
   let last = 0;
   worker.onmessage = ({data}) => {
@@ -47,11 +47,5 @@ function workerConverter() {
     pending.set(++last, {resolve, reject, onProgress});
     worker.postMessage({id: last, name, args}, transfer);
   });
-  return {worker, call};
-}
-
-async function pageConverter() {
-  await Promise.all(['vortan.js', 'midi_reader.js', 'converter_calls.js'].map(loadScript));
-  const calls = converterCalls(await createVortanModule());
-  return {call: async (name, args = [], onProgress = null) => calls[name](...args, onProgress)};
+  return {worker, call, source};  // source: the blob: URL of its script
 }

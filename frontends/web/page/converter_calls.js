@@ -1,9 +1,8 @@
 // What the converter does with the module and its in-memory file system,
 // one call per step of the page: files are written there, libraries built
 // and installed, songs converted. It runs in the converter's worker
-// (convert_worker.js), or in the page itself where no worker can start.
-// Every call is synchronous; bytes are handed back in arrays of their own,
-// which the worker passes on without copying.
+// (convert_worker.js). Every call is synchronous; bytes are handed back in
+// arrays of their own, which the worker passes on without copying.
 'use strict';
 
 const kLibraryDir = '/lib';

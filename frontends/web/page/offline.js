@@ -4,9 +4,8 @@
 // data-offline says "ready" once the files are kept.
 'use strict';
 
-// Called once the converter has started, so that its worker's scripts are
-// loaded (and in the browser's cache) before they are kept: kept earlier,
-// they would come from the network twice.
+// Called once the converter has started, when the page has loaded what it
+// needs to convert.
 async function keepPageOffline() {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
   if (document.readyState !== 'complete') await new Promise((loaded) => window.addEventListener('load', loaded));
@@ -18,11 +17,8 @@ async function keepPageOffline() {
     navigator.serviceWorker.addEventListener('message', (event) => {
       if (event.data?.kept) document.body.dataset.offline = 'ready';
     });
-    // The converter's worker loads its scripts itself, out of the page's
-    // sight.
-    const converter = kConverterScripts.map((name) => new URL(name, site).href);
-    active.postMessage({keep: [...new Set([location.href.replace(/#.*$/, ''), ...converter,
-                                           ...loaded.filter((url) => url.startsWith(site))])]});
+    active.postMessage({keep: [location.href.replace(/#.*$/, ''),
+                               ...loaded.filter((url) => url.startsWith(site))]});
   } catch (error) {
     console.warn(`The page will not work offline: ${error.message}`);
   }
