@@ -24,6 +24,19 @@ def lean_style(text):
     return "\n".join(line.strip() for line in text.split("\n") if line.strip()) + "\n"
 
 
+def write_if_changed(target, text):
+    """Writes text to target unless it holds it already, so that the
+    file's time changes only with what is in it."""
+    try:
+        with open(target, encoding="utf-8") as old:
+            if old.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(target, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
 def main(dest, files):
     for name in files:
         with open(name, encoding="utf-8") as source:
@@ -32,15 +45,7 @@ def main(dest, files):
             text = lean_script(text)
         elif name.endswith(".css"):
             text = lean_style(text)
-        target = os.path.join(dest, os.path.basename(name))
-        try:
-            with open(target, encoding="utf-8") as old:
-                if old.read() == text:
-                    continue
-        except FileNotFoundError:
-            pass
-        with open(target, "w", encoding="utf-8") as out:
-            out.write(text)
+        write_if_changed(os.path.join(dest, os.path.basename(name)), text)
 
 
 if __name__ == "__main__":

@@ -10,21 +10,16 @@ OUT gets `const NAME = "...";`: the SCRIPTs one after the other.
 import json
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from lean_copy import write_if_changed  # noqa: E402
+
 
 def main(out, name, scripts):
     parts = []
     for script in scripts:
         with open(script, encoding="utf-8") as source:
             parts.append(source.read())
-    text = "const %s = %s;\n" % (name, json.dumps("\n;\n".join(parts)))
-    try:
-        with open(out, encoding="utf-8") as old:
-            if old.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(out, "w", encoding="utf-8") as target:
-        target.write(text)
+    write_if_changed(out, "const %s = %s;\n" % (name, json.dumps("\n;\n".join(parts))))
 
 
 if __name__ == "__main__":
