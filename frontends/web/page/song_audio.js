@@ -20,8 +20,9 @@ const songAudio = {
   // asked, font: the sound font it holds}.
   renderers: [],
   // How fast offline renders ran: {name, seconds of audio, ms in all,
-  // renderMs until every part was rendered, workerMs of the longest part's
-  // synthesis alone}.
+  // partsMs until every part was rendered (0 when it was rendered whole),
+  // mixMs of the last synthesis alone (the effects and the mix, or the
+  // whole song)}.
   renders: [],
 };
 window.vortanRenders = songAudio.renders;
@@ -205,39 +206,57 @@ function renderers(count) {
   return songAudio.renderers.slice(0, count);
 }
 
+// Has renderer do task with data and the sound font; moved: what is
+// handed over, not copied. A renderer keeps the sound font it has read:
+// it is sent only when it changed.
+async function renderTask(renderer, task, data, font, moved = []) {
+  const fontBytes = renderer.font === font ? null : font.bytes.slice(0);
+  renderer.font = font;
+  try {
+    return await askRenderer(renderer, {task, data: {...data, font: fontBytes}},
+                             fontBytes ? [...moved, fontBytes] : moved);
+  } catch (error) {
+    renderer.font = null;
+    throw error;
+  }
+}
+
 // Renders the song offline, faster than it plays: 44.1 kHz stereo, at
 // tempoFactor of its tempo, with the channels and transposition given.
 // Its notes are rendered in parts, each in a worker of its own with every
-// other event of the song, and mixed: the voices of one part never meet
-// another's in the synthesiser and its effects add up, so the mix is the
-// song. Resolves to {wav: the WAV file's Blob, seconds}.
+// other event of the song and without the effects, what the voices send
+// to them kept; then the effects run once on the sum of that and every
+// part is mixed in. The voices of one part never meet another's in the
+// synthesiser and the effects take the sum of all the voices, as in one
+// render of the whole song. Resolves to {wav: the WAV file's Blob,
+// seconds}.
 async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) {
   const started = performance.now();
   const font = await currentSoundFont();
   const song = adjustedMidi(bytes, mutedChannels, transpose);
   const voices = renderParts(song);
   const workers = renderers(Math.max(1, voices.length));
-  // A song with nothing to sound renders whole, to its silence.
-  const pieces = voices.length ? voices.map((part) => partOfSong(song, part)) : [song];
-  const parts = await Promise.all(pieces.map((part, i) => {
-    const midi = part.buffer;
-    // A worker keeps the sound font it has read: it is sent only when it
-    // changed.
-    const renderer = workers[i];
-    const fontBytes = renderer.font === font ? null : font.bytes.slice(0);
-    renderer.font = font;
-    return askRenderer(renderer, {render: {midi, font: fontBytes, sampleRate: kSampleRate, tailSeconds: kTailSeconds,
-                                           tempoFactor}}, fontBytes ? [midi, fontBytes] : [midi])
-        .catch((error) => {
-          renderer.font = null;
-          throw error;
-        });
-  }));
-  const renderMs = performance.now() - started;
-  const channels = parts.map(({left, right}) => [left, right]);
-  const audio = await askRenderer(workers[0], {mix: {parts: channels, sampleRate: kSampleRate}},
-                                  channels.flat().map((samples) => samples.buffer));
-  songAudio.renders.push({name, seconds: audio.seconds, ms: performance.now() - started, renderMs,
-                          workerMs: Math.max(...parts.map((part) => part.renderMs))});
+  const settings = {sampleRate: kSampleRate, tailSeconds: kTailSeconds, tempoFactor};
+  const whole = () => renderTask(workers[0], 'whole', {...settings, midi: song.slice().buffer}, font);
+  let audio;
+  let partsMs = 0;
+  if (voices.length > 1) {
+    const parts = await Promise.all(voices.map((part, i) => {
+      const midi = partOfSong(song, part).buffer;
+      return renderTask(workers[i], 'part', {...settings, midi}, font, [midi]);
+    }));
+    partsMs = performance.now() - started;
+    // An insertion effect takes what is sent to it apart from the other
+    // effects: such a song renders whole.
+    if (!parts.some((part) => part.insertion)) {
+      const moved = parts.flatMap(({left, right, sends}) => [left, right, ...Object.values(sends)])
+          .filter(Boolean).map((samples) => samples.buffer);
+      const midi = partOfSong(song, new Set()).buffer;
+      audio = await renderTask(workers[0], 'mix', {...settings, midi, parts}, font, [midi, ...moved]);
+    }
+  }
+  if (!audio || audio.insertion) audio = await whole();
+  songAudio.renders.push({name, seconds: audio.seconds, ms: performance.now() - started, partsMs,
+                          mixMs: audio.renderMs});
   return audio;
 }
