@@ -32,30 +32,28 @@ class Batch {
   Batch(size_t count, int workers, Verbosity verbosity)
       : verbosity_(verbosity), done_(count), workers_(workers) {}
 
-  // Starts items until none is left or an interrupt arrived.
+  // Starts items until none is left or an interrupt arrived. An item is
+  // handed in and the next one taken in one hold of the lock, and the
+  // showing thread is woken only for the item it waits for: waking it for
+  // every item had the jobs queue for the lock behind it.
   void Work(const std::function<bool(size_t, CliConsole&)>& work,
             const DeferredInterrupts& interrupts) {
-    for (;;) {
-      size_t item;
-      {
-        std::lock_guard lock(mutex_);
-        if (next_ == done_.size() || interrupts.arrived()) break;
-        item = next_++;
-      }
-      Done done;
-      done.console = std::make_unique<CliConsole>(verbosity_);
-      try {
-        done.result = work(item, *done.console);
-      } catch (...) {
-        done.failure = std::current_exception();
-      }
-      std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    while (next_ < done_.size() && !interrupts.arrived()) {
+      size_t item = next_++;
+      lock.unlock();
+      Done done = Do(work, item);
+      lock.lock();
       done_[item] = std::move(done);
-      changed_.notify_all();
+      if (item == showing_) {
+        lock.unlock();
+        changed_.notify_one();
+        lock.lock();
+      }
     }
-    std::lock_guard lock(mutex_);
     --workers_;
-    changed_.notify_all();
+    lock.unlock();
+    changed_.notify_one();
   }
 
   // Shows the items on console in order as they are done, up to the first
@@ -64,6 +62,7 @@ class Batch {
     std::vector<bool> results;
     for (size_t item = 0; item < done_.size(); ++item) {
       std::unique_lock lock(mutex_);
+      showing_ = item;
       changed_.wait(lock, [&] {
         return done_[item].console != nullptr ||
                (item >= next_ && workers_ == 0);
@@ -82,24 +81,37 @@ class Batch {
   }
 
  private:
-  // Starts no further item.
-  void Stop() {
-    std::lock_guard lock(mutex_);
-    next_ = done_.size();
-  }
-
   struct Done {
     std::unique_ptr<CliConsole> console;  // null until the item is done
     bool result = false;
     std::exception_ptr failure;
   };
 
+  // Does the item, keeping what it printed and returned or threw.
+  Done Do(const std::function<bool(size_t, CliConsole&)>& work, size_t item) {
+    Done done;
+    done.console = std::make_unique<CliConsole>(verbosity_);
+    try {
+      done.result = work(item, *done.console);
+    } catch (...) {
+      done.failure = std::current_exception();
+    }
+    return done;
+  }
+
+  // Starts no further item.
+  void Stop() {
+    std::lock_guard lock(mutex_);
+    next_ = done_.size();
+  }
+
   Verbosity verbosity_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Done> done_;
   size_t next_ = 0;
-  int workers_;  // still starting items
+  size_t showing_ = 0;  // the item the showing thread waits for
+  int workers_;         // still starting items
 };
 
 // Every item takes and frees the same large blocks (each result is
