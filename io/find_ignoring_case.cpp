@@ -1,7 +1,6 @@
 #include "io/find_ignoring_case.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -12,10 +11,17 @@
 namespace vortan {
 namespace {
 
+// The case of ASCII letters only, as the C locale's tolower folds it: the
+// programs never set another locale. Inline, since a batch compares every
+// name of a large folder for each missing library of each song.
+unsigned char FoldCase(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](unsigned char x, unsigned char y) {
-                      return std::tolower(x) == std::tolower(y);
+                      return FoldCase(x) == FoldCase(y);
                     });
 }
 
