@@ -47,7 +47,10 @@ class PartStreamEnds {
     uint32_t end = 0;
     uint32_t events = 0;
   };
-  static constexpr int kPageBits = 12;
+  // What is known is kept in pages of 256 positions (2 KB), made as a
+  // scan first reaches them: a library of a few KB takes a few pages, not
+  // a page of 32 KB that has to be cleared for each file.
+  static constexpr int kPageBits = 8;
   using Page = std::array<Known, size_t{1} << kPageBits>;
 
   Known& At(int64_t position);

@@ -8,7 +8,11 @@
 namespace vortan {
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
-}
+// The first read of a file fills a buffer this small: a pattern library or
+// a short song fits, and a run that opens many small files touches a page
+// or so for each instead of a large buffer. Later reads take kBufferSize.
+constexpr size_t kFirstReadSize = 4 * 1024;
+}  // namespace
 
 BinaryFile::BinaryFile(std::unique_ptr<FileHandle> handle, std::string name)
     : handle_(std::move(handle)), name_(std::move(name)) {}
@@ -75,11 +79,17 @@ bool BinaryFile::FillReadAhead() {
     handle_->Seek(position_);
     handlePosition_ = position_;
   }
-  // The buffer is made once and not cleared: only what was read is used.
-  // (new T[n] rather than make_unique_for_overwrite, which not every
-  // standard library the project builds with has.)
-  if (!readAhead_) readAhead_.reset(new uint8_t[kBufferSize]);
-  size_t got = handle_->Read(readAhead_.get(), kBufferSize);
+  // The buffer is not cleared: only what was read is used. (new T[n]
+  // rather than make_unique_for_overwrite, which not every standard library
+  // the project builds with has.)
+  if (!readAhead_) {
+    readAhead_.reset(new uint8_t[kFirstReadSize]);
+    readAheadCapacity_ = kFirstReadSize;
+  } else if (readAheadCapacity_ < kBufferSize) {
+    readAhead_.reset(new uint8_t[kBufferSize]);
+    readAheadCapacity_ = kBufferSize;
+  }
+  size_t got = handle_->Read(readAhead_.get(), readAheadCapacity_);
   readAheadSize_ = got;
   handlePosition_ += static_cast<int64_t>(got);
   return got > 0;
@@ -126,12 +136,7 @@ void BinaryFile::Write(const uint8_t* data, size_t size) {
   if (readAheadSize_ != 0) DropReadAhead();
   if (size >= kBufferSize) {
     // A large block goes to the file as it is, without a copy.
-    FlushWrites();
-    if (handlePosition_ != position_) handle_->Seek(position_);
-    handlePosition_ = position_;
-    handle_->Write(data, size);
-    position_ += static_cast<int64_t>(size);
-    handlePosition_ = position_;
+    WriteThrough(std::string_view(reinterpret_cast<const char*>(data), size));
     return;
   }
   if (pendingWrites_.capacity() < kBufferSize)
@@ -139,6 +144,17 @@ void BinaryFile::Write(const uint8_t* data, size_t size) {
   pendingWrites_.insert(pendingWrites_.end(), data, data + size);
   position_ += static_cast<int64_t>(size);
   if (pendingWrites_.size() >= kBufferSize) FlushWrites();
+}
+
+void BinaryFile::WriteThrough(std::string_view bytes) {
+  RequireOpen("writing");
+  if (readAheadSize_ != 0) DropReadAhead();
+  FlushWrites();
+  if (handlePosition_ != position_) handle_->Seek(position_);
+  handlePosition_ = position_;
+  handle_->Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  position_ += static_cast<int64_t>(bytes.size());
+  handlePosition_ = position_;
 }
 
 void BinaryFile::Write(std::string_view bytes) {

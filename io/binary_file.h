@@ -40,6 +40,9 @@ class BinaryFile {
   void WriteByte(uint8_t byte);
   void Write(const uint8_t* data, size_t size);
   void Write(std::string_view bytes);
+  // Hands the bytes to the file at once, after those buffered, without
+  // copying them: for callers that gather their own blocks.
+  void WriteThrough(std::string_view bytes);
 
   void Seek(int64_t position);
   int64_t Position() const { return position_; }
@@ -65,6 +68,7 @@ class BinaryFile {
   int64_t position_ = 0;        // logical position
   int64_t handlePosition_ = 0;  // where the handle stands
   std::unique_ptr<uint8_t[]> readAhead_;
+  size_t readAheadCapacity_ = 0;
   size_t readAheadSize_ = 0;  // bytes of readAhead_ read from the file
   size_t readIndex_ = 0;
   std::vector<uint8_t> pendingWrites_;

@@ -1,5 +1,9 @@
 #include "io/staged_file.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/random.h>
+#endif
+
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -19,16 +23,35 @@ constexpr int kNameAttempts = 16;
 constexpr size_t kMaxNamePart = 200;
 constexpr size_t kRandomDigits = 16;
 
+// 64 bits of the system's entropy; false where it gives none.
+bool SystemEntropy(uint64_t& bits) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Straight from the kernel: std::random_device first asks the processor
+  // which sources it has, and a virtual machine answers that slowly, at
+  // every start of a program.
+  return getrandom(&bits, sizeof bits, GRND_NONBLOCK) ==
+         static_cast<ssize_t>(sizeof bits);
+#else
+  try {
+    std::random_device device;
+    bits = (uint64_t{device()} << 32) ^ device();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+#endif
+}
+
 uint64_t RandomBits() {
   // Seeded once per thread from the system's entropy; where that fails,
   // from the clock and the thread's own address.
   thread_local std::mt19937_64 generator = [] {
     uint64_t seed = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    try {
-      std::random_device device;
-      seed ^= (uint64_t{device()} << 32) ^ device();
-    } catch (const std::exception&) {
+    uint64_t entropy = 0;
+    if (SystemEntropy(entropy)) {
+      seed ^= entropy;
+    } else {
       int local = 0;
       seed ^= reinterpret_cast<uintptr_t>(&local);
     }

@@ -31,7 +31,7 @@ void FileSink::Flush() {
   if (!gathered_.empty()) HandOverGathered();
   auto used = static_cast<size_t>(end_ - begin_);
   if (used == 0) return;
-  file_.Write(std::string_view(begin_, used));
+  file_.WriteThrough(std::string_view(begin_, used));
   passedOn_ += static_cast<int64_t>(used);
   end_ = begin_;
 }
@@ -47,7 +47,7 @@ void FileSink::HandOverGathered() {
   file_.Write(std::string_view(&last, 1));
   file_.Seek(start_ + inFile);
   for (GatheredBlock& block : gathered_) {
-    file_.Write(std::string_view(block.bytes.get(), block.size));
+    file_.WriteThrough(std::string_view(block.bytes.get(), block.size));
     block.bytes.reset();
   }
   gathered_.clear();
@@ -115,7 +115,7 @@ void FileSink::PutLarge(std::string_view bytes) {
     return;
   }
   Flush();
-  file_.Write(bytes);
+  file_.WriteThrough(bytes);
   passedOn_ += static_cast<int64_t>(bytes.size());
 }
 

@@ -7,7 +7,6 @@
 #include "io/text_lines.h"
 #include "output/memory_sink.h"
 #include "output/text_block_encoder.h"
-#include "track/chord_mapping.h"
 
 namespace vortan {
 
@@ -20,16 +19,6 @@ char* TextBlockEncoder::PutWideNumber(char* at, int32_t value, size_t width) {
     at += width - size;
   }
   return Put(at, std::string_view(digits, size));
-}
-
-std::array<std::array<char, 5>, 256> TextBlockEncoder::NoteFields() {
-  std::array<std::array<char, 5>, 256> fields;
-  for (int n = 0; n < 256; ++n) {
-    std::string name = NoteName(static_cast<uint8_t>(n));  // 2 to 4 chars
-    name.insert(0, 5 - name.size(), ' ');
-    std::memcpy(fields[n].data(), name.data(), 5);
-  }
-  return fields;
 }
 
 int TextBlockEncoder::BeatsPerMinute(int32_t microsecondsPerQuarter) {

@@ -8,9 +8,33 @@
 
 #include "output/byte_sink.h"
 #include "output/slg_writer.h"
+#include "track/chord.h"
 #include "track/track_event.h"
 
 namespace vortan {
+
+// The names of all 256 note numbers (pitch class and octave, "C-1" for 0),
+// each right-aligned in 5 characters.
+constexpr std::array<std::array<char, 5>, 256> NoteFieldTable() {
+  std::array<std::array<char, 5>, 256> fields{};
+  for (int n = 0; n < 256; ++n) {
+    std::array<char, 5>& field = fields[static_cast<size_t>(n)];
+    field.fill(' ');
+    std::string_view pitch = kPitchClassNames[static_cast<size_t>(n % 12)];
+    int octave = n / 12 - 1;  // -1 to 20
+    char digits[3] = {};
+    size_t count = 0;
+    if (octave < 0) digits[count++] = '-';
+    if (octave >= 10) digits[count++] = static_cast<char>('0' + octave / 10);
+    digits[count++] = static_cast<char>('0' + (octave < 0 ? 1 : octave % 10));
+    size_t at = 5 - pitch.size() - count;
+    for (char c : pitch) field[at++] = c;
+    for (size_t i = 0; i < count; ++i) field[at++] = digits[i];
+  }
+  return fields;
+}
+inline constexpr std::array<std::array<char, 5>, 256> kNoteFields =
+    NoteFieldTable();
 
 // One track's block of the SLG text form encoded into a sink as a walk over
 // the track's list hands it the elements: a line per element with its
@@ -97,14 +121,12 @@ class TextBlockEncoder {
   // The general case of PutNumber: negative or wider than the field.
   static char* PutWideNumber(char* at, int32_t value, size_t width);
 
-  // The name of the note right-aligned in 5 characters; the names of all
-  // 256 note numbers are made once.
+  // The name of the note right-aligned in 5 characters, from a table the
+  // compiler makes.
   static char* PutNoteField(char* at, uint8_t note) {
-    static const std::array<std::array<char, 5>, 256> fields = NoteFields();
-    std::memcpy(at, fields[note].data(), 5);
+    std::memcpy(at, kNoteFields[note].data(), 5);
     return at + 5;
   }
-  static std::array<std::array<char, 5>, 256> NoteFields();
 
   // The tempo back in beats per minute, rounded half away from zero, 8 bits.
   static int BeatsPerMinute(int32_t microsecondsPerQuarter);

@@ -53,6 +53,39 @@ TEST(BinaryFile, ManyBufferFillsWithSeeksInBetweenKeepEveryByte) {
   EXPECT_EQ(test::ReadFile(dir / "m.bin"), model);
 }
 
+TEST(BinaryFile, WritesThroughInOrderAndReadsBackPastTheFirstFill) {
+  // Bytes handed straight to the file land between the buffered ones; a
+  // file longer than the first, small fill reads back whole, also after
+  // seeking back into what an earlier fill held.
+  test::TempDir dir;
+  std::string model = "ab";
+  for (size_t i = 0; i < 70000; ++i) model += static_cast<char>(i * 7 % 251);
+  model += "cd";
+  {
+    BinaryFile file = BinaryFile::Create(RealFileSystem(), dir / "w.bin");
+    file.Write("ab");
+    file.WriteThrough(std::string_view(model).substr(2, 70000));
+    file.Write("cd");
+    file.Seek(1);
+    file.Write("#");
+    file.Close();
+  }
+  model[1] = '#';
+  ASSERT_EQ(test::ReadFile(dir / "w.bin"), model);
+  BinaryFile file = BinaryFile::OpenForReading(RealFileSystem(), dir / "w.bin");
+  std::string read;
+  for (size_t i = 0; i < model.size(); ++i)
+    read += static_cast<char>(file.ReadByte());
+  EXPECT_EQ(read, model);
+  for (int64_t back : {int64_t{4095}, int64_t{4096}, int64_t{100}}) {
+    file.Seek(back);
+    uint8_t piece[8];
+    file.Read(piece, sizeof piece);
+    EXPECT_EQ(std::string(piece, piece + 8),
+              model.substr(static_cast<size_t>(back), 8));
+  }
+}
+
 TEST(BinaryFile, FailedWriteIsNotRepeatedOnClose) {
   test::InMemoryFileSystem files;
   test::FaultInjectingFileSystem fs(files);
