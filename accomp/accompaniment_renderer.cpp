@@ -161,30 +161,24 @@ void TellPlays(const MeasureTable& table, const PatternLibrary& library,
       });
 }
 
-// An output track and the number of plays moved into it.
-struct RenderedPart {
-  std::unique_ptr<Track> track;
-  int plays = 0;
-};
-
-// Output track r as the plays lay it out: its set-up events, then for each
-// pattern start that has part r a program change and the part's plays,
-// each cut at its span and mapped onto its chords. Each play is made as a
-// track of its own and moved in at once, while its elements are still in
-// the cache: the same list as nesting every play and flattening the whole,
-// for a play's elements all come before its span ends, and so before
-// whatever comes after it. playChanges: the chord changes of every play
-// that has a pattern, in order.
-RenderedPart RenderPart(
-    const SongHeader& header, const MeasureTable& table,
-    PatternLibrary& library, PatternCache& cache,
-    const std::vector<std::vector<ChordChange>>& playChanges, int r) {
-  RenderedPart rendered{std::make_unique<Track>()};
-  Track* track = rendered.track.get();
-  track->AddTrackNumber(0, kPartSettings[r].trackNumber);
-  track->AddChannel(0, kPartSettings[r].channel);
-  track->AddControl(0, 7, DataByte(header.PartVolume(kParts[r])));
-  track->AddControl(0, 10, DataByte(header.PartPan(kParts[r]) * 8));
+// Output track r as the plays lay it out, handed to track as it is made:
+// its set-up events, then for each pattern start that has part r a program
+// change and the part's plays, each cut at its span and mapped onto its
+// chords. Each play is made as a track of its own and handed over at once,
+// while its elements are still in the cache: the same list as nesting every
+// play and flattening the whole, for a play's elements all come before its
+// span ends, and so before whatever comes after it. playChanges: the chord
+// changes of every play that has a pattern, in order.
+void RenderPart(const SongHeader& header, const MeasureTable& table,
+                PatternLibrary& library, PatternCache& cache,
+                const std::vector<std::vector<ChordChange>>& playChanges, int r,
+                RunOutput::TrackInParts& track) {
+  Track setUp;
+  setUp.AddTrackNumber(0, kPartSettings[r].trackNumber);
+  setUp.AddChannel(0, kPartSettings[r].channel);
+  setUp.AddControl(0, 7, DataByte(header.PartVolume(kParts[r])));
+  setUp.AddControl(0, 10, DataByte(header.PartPan(kParts[r]) * 8));
+  track.Append(0, setUp);
   int32_t pending = 0;  // time since the last event of the track
   size_t played = 0;
   ForEachPlay(
@@ -192,8 +186,9 @@ RenderedPart RenderPart(
       [&](const MeasureRecord& start) {
         const PatternParts* parts = PatternOf(start, library, cache);
         if (parts != nullptr && parts->present[r]) {
-          track->AddProgram(pending, parts->programs[r]);
-          pending = 0;
+          Track program;
+          program.AddProgram(0, parts->programs[r]);
+          pending -= track.Append(pending, program);
         }
         return parts;
       },
@@ -205,12 +200,10 @@ RenderedPart RenderPart(
           if (kPartSettings[r].mapping != MappingKind::kUnmapped &&
               !changes.empty())
             MapChordChanges(copy, changes, kPartSettings[r].mapping);
-          pending -= track->AppendContents(pending, copy);
-          ++rendered.plays;
+          pending -= track.Append(pending, copy);
         }
         pending += play.span;
       });
-  return rendered;
 }
 
 }  // namespace
@@ -218,9 +211,8 @@ RenderedPart RenderPart(
 // First one walk over the plays reads the patterns (one "." per pattern
 // start) and counts the events the four tracks will hold and the events
 // decoded from the library, so that a song over the limit is refused
-// before any track is made; then each track is made, flattened, handed to
-// the output and destroyed in turn, so that only one of them is held at a
-// time.
+// before any track is made; then each track is made and handed to the
+// output a play at a time (see RunOutput::TrackInParts).
 void RenderAccompaniment(const RunContext& run, const SongHeader& header,
                          const MeasureTable& table, PatternLibrary& library,
                          RunOutput& output, int64_t maxEvents) {
@@ -265,13 +257,16 @@ void RenderAccompaniment(const RunContext& run, const SongHeader& header,
       });
   run.console.Write("\n");
 
+  // A track shows a "." for each play it has, one for each play that has a
+  // pattern, and is written as it is made.
   for (int r = 0; r < kPartCount; ++r) {
-    RenderedPart part =
-        RenderPart(header, table, library, cache, playChanges, r);
     run.console.Write("Track" + std::to_string(kPartSettings[r].trackNumber));
-    for (int play = 0; play < part.plays; ++play) run.console.Write(".");
+    for (size_t play = 0; play < playChanges.size(); ++play)
+      run.console.Write(".");
     run.console.Write("[Writing");
-    output.AddTrack(*part.track);
+    RunOutput::TrackInParts track = output.StartTrack();
+    RenderPart(header, table, library, cache, playChanges, r, track);
+    track.Finish();
     run.console.WriteLine("]End");
   }
 }

@@ -34,6 +34,42 @@ class SlgTrackWriter : public TrackWriter {
   int32_t startTime_;
 };
 
+// The MIDI and text forms of one track, encoded in the same walk.
+class MidiAndTextEncoding : public PairedTrackEncoding {
+ public:
+  MidiAndTextEncoding(ByteSink& midiOut, int32_t startTime,
+                      TextBlockEncoder text)
+      : midi_(midiOut, startTime), text_(text) {}
+
+  // Each element is destroyed as soon as both forms hold it.
+  int32_t Drain(Track& part) override {
+    int32_t time = 0;
+    part.Drain([&](const TrackEvent& e) {
+      time += e.delta;
+      midi_.Add(e);
+      text_.Add(e);
+    });
+    return time;
+  }
+
+  void Walk(const Track& track) {
+    for (const TrackEvent* e = track.head()->next; e != track.end();
+         e = e->next) {
+      midi_.Add(*e);
+      text_.Add(*e);
+    }
+  }
+
+  void Finish() override {
+    midi_.Finish();
+    text_.Finish();
+  }
+
+ private:
+  MidiChunkEncoder midi_;
+  TextBlockEncoder text_;
+};
+
 // Followed by the text writer, it writes both forms of a track in one walk
 // over the track's list.
 class MidiTrackWriter : public TrackWriter {
@@ -52,22 +88,22 @@ class MidiTrackWriter : public TrackWriter {
                        bool drain) override {
     auto* slg = dynamic_cast<SlgTrackWriter*>(&next);
     if (slg == nullptr) return false;
-    MidiChunkEncoder midi(out, startTime_);
-    TextBlockEncoder text = slg->Encoder(position, nextOut);
-    auto both = [&](const TrackEvent& e) {
-      midi.Add(e);
-      text.Add(e);
-    };
+    MidiAndTextEncoding both(out, startTime_, slg->Encoder(position, nextOut));
     if (drain) {
-      track.Drain(both);
+      both.Drain(track);
     } else {
-      for (const TrackEvent* e = track.head()->next; e != track.end();
-           e = e->next)
-        both(*e);
+      both.Walk(track);
     }
-    midi.Finish();
-    text.Finish();
+    both.Finish();
     return true;
+  }
+  std::unique_ptr<PairedTrackEncoding> StartTrackWith(
+      int position, ByteSink& out, TrackWriter& next,
+      ByteSink& nextOut) override {
+    auto* slg = dynamic_cast<SlgTrackWriter*>(&next);
+    if (slg == nullptr) return nullptr;
+    return std::make_unique<MidiAndTextEncoding>(
+        out, startTime_, slg->Encoder(position, nextOut));
   }
 
  private:

@@ -21,6 +21,37 @@ RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
 
 void RunOutput::AddTrack(Track& track) { Add(track, ++tracksAdded_); }
 
+RunOutput::TrackInParts RunOutput::StartTrack() {
+  return TrackInParts(*this, ++tracksAdded_);
+}
+
+RunOutput::TrackInParts::TrackInParts(RunOutput& output, int position)
+    : output_(output), position_(position) {
+  // The parts are written as they come when one writer writes both
+  // results in its walk.
+  std::vector<Result>& results = output.results_;
+  if (results.size() == 2)
+    encoding_ = results[0].writer->StartTrackWith(
+        position, output.SinkFor(results[0], position), *results[1].writer,
+        output.SinkFor(results[1], position));
+  if (!encoding_) whole_ = std::make_unique<Track>();
+}
+
+int32_t RunOutput::TrackInParts::Append(int32_t delta, Track& part) {
+  if (!encoding_) return whole_->AppendContents(delta, part);
+  if (part.head()->next == part.end()) return 0;
+  part.head()->next->delta += delta;
+  return encoding_->Drain(part);
+}
+
+void RunOutput::TrackInParts::Finish() {
+  if (encoding_) {
+    encoding_->Finish();
+  } else {
+    output_.Add(*whole_, position_);
+  }
+}
+
 void RunOutput::StartResults(uint16_t trackCount) {
   if (trackCount_ >= 0) throw std::logic_error("the results are started");
   trackCount_ = trackCount;

@@ -32,6 +32,34 @@ class RunOutput {
   // be left empty: its events are freed as they are written where the
   // writers can.
   void AddTrack(Track& track);
+
+  // A track that follows the conductor track, handed over as parts of its
+  // list in order while it is made. Where the writers can, each part is
+  // written and freed as it comes, so that the whole track is never held;
+  // otherwise the parts are gathered into the track and it is added whole
+  // by Finish(). No other track is added while one is open.
+  class TrackInParts {
+   public:
+    // Moves the elements of part behind those handed over before, as
+    // Track::AppendContents does, for parts whose times do not go back
+    // (delta and every delta of part 0 or more): the first element at delta
+    // from the last one before it. part is left empty. Returns the time
+    // from the last element before to the last one now (0, and nothing
+    // moved, for an empty part).
+    int32_t Append(int32_t delta, Track& part);
+    // The track is complete: it takes its place in the results.
+    void Finish();
+
+   private:
+    friend class RunOutput;
+    TrackInParts(RunOutput& output, int position);
+
+    RunOutput& output_;
+    int position_;
+    std::unique_ptr<PairedTrackEncoding> encoding_;
+    std::unique_ptr<Track> whole_;  // when the parts cannot be written
+  };
+  TrackInParts StartTrack();
   // Creates the results and writes their headers for trackCount tracks;
   // once, before the conductor track. Throws IoError naming the result
   // when one cannot be created.

@@ -1,12 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "output/byte_sink.h"
 #include "track/track.h"
 
 namespace vortan {
+
+// Both pieces of one track as a writer and the writer after it encode
+// them, fed the track's elements in order, a part of the list at a time.
+class PairedTrackEncoding {
+ public:
+  virtual ~PairedTrackEncoding() = default;
+  // Encodes the elements of part after those fed before and destroys them,
+  // leaving part empty. Returns the time of part's last element counted
+  // from the element fed before it (0 for an empty part).
+  virtual int32_t Drain(Track& part) = 0;
+  // Ends both pieces.
+  virtual void Finish() = 0;
+};
 
 // One output format of a run. Its result is a header followed by one piece
 // per track in file order; the run's output asks for the header once, when
@@ -32,6 +46,14 @@ class TrackWriter {
                                ByteSink& /*out*/, TrackWriter& /*next*/,
                                ByteSink& /*nextOut*/, bool /*drain*/) {
     return false;
+  }
+  // The same as AppendTrackWith with drain, for a track whose list is
+  // handed over in parts as it is made; null when this writer cannot do
+  // next's part.
+  virtual std::unique_ptr<PairedTrackEncoding> StartTrackWith(
+      int /*position*/, ByteSink& /*out*/, TrackWriter& /*next*/,
+      ByteSink& /*nextOut*/) {
+    return nullptr;
   }
 };
 

@@ -200,4 +200,49 @@ TEST(RunOutput, TheResultsWritersFreeATrackInTheWalkThatWritesIt) {
 }
 
 }  // namespace
+TEST(RunOutput, ATrackInPartsGivesTheResultsOfTheWholeTrack) {
+  // Parts with notes that sound past the next part, an empty part and one
+  // element at the delta of the part before: the same bytes as the track
+  // they make added whole, whether the pair writes the parts as they come
+  // or a third writer makes the output gather them.
+  auto part = [](int first) {
+    auto p = std::make_unique<Track>();
+    p->AddNote(3, 200, static_cast<uint8_t>(first), 255, 90);
+    p->AddControl(5, 7, 100);
+    p->AddNote(0, 10, static_cast<uint8_t>(first + 1), 255, 80);
+    return p;
+  };
+  auto results = [&](bool inParts, bool withListing) {
+    InMemoryFileSystem fs;
+    RunOutput output(fs, "song",
+                     withListing ? WritersWithListing() : ResultWriters(0));
+    output.StartResults(2);
+    output.AddConductorTrack(*MakeTrack(1));
+    if (inParts) {
+      RunOutput::TrackInParts track = output.StartTrack();
+      Track head;
+      head.AddTrackNumber(0, 6);
+      EXPECT_EQ(track.Append(0, head), 0);
+      Track empty;
+      EXPECT_EQ(track.Append(50, empty), 0);
+      for (int32_t delta : {0, 96, 0, 7}) {
+        std::unique_ptr<Track> p = part(40 + delta);
+        EXPECT_EQ(track.Append(delta, *p), delta + 8);
+        EXPECT_EQ(p->head()->next, p->end());
+      }
+      track.Finish();
+    } else {
+      Track whole;
+      whole.AddTrackNumber(0, 6);
+      for (int32_t delta : {0, 96, 0, 7})
+        whole.AppendContents(delta, *part(40 + delta));
+      output.AddTrack(whole);
+    }
+    output.Commit();
+    return fs.Snapshot();
+  };
+  for (bool withListing : {false, true})
+    EXPECT_EQ(results(true, withListing), results(false, withListing));
+}
+
 }  // namespace vortan::test
