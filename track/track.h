@@ -67,7 +67,12 @@ class Track : public TrackEvent {
       next->prev = head_;
       e->next = nullptr;
       e->prev = nullptr;
-      DestroyEvent(e);
+      // Notes, most of any track, are destroyed here without a call.
+      if (e->kind == EventKind::kNote || e->kind == EventKind::kNoteOn) {
+        delete static_cast<NoteEvent*>(e);
+      } else {
+        DestroyEvent(e);
+      }
       e = next;
     }
   }
