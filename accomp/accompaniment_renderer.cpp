@@ -120,36 +120,59 @@ const PatternParts* PatternOf(const MeasureRecord& start,
              : nullptr;
 }
 
-// Walks the pattern starts of the measure table in order, calling
-// onStart(start) for each, which returns the pattern it plays (null when it
-// is missing), and then onPlay(parts, play) for each of its plays: up to the
-// next measure that names a pattern or section, each play up to the next
-// bar index 0.
-template <typename OnStart, typename OnPlay>
-void ForEachPlay(const MeasureTable& table, OnStart onStart, OnPlay onPlay) {
+// The pattern starts of the measure table in order, each with its plays:
+// up to the next measure that names a pattern or section, each play up to
+// the next bar index 0. Listed once, as every track walks them.
+struct PatternStart {
+  const MeasureRecord* start;
+  size_t firstPlay;  // in PlayList::plays
+  size_t playCount;
+};
+struct PlayList {
+  std::vector<PatternStart> starts;
+  std::vector<Play> plays;
+};
+
+PlayList ListPlays(const MeasureTable& table) {
+  PlayList list;
   int m = 1;
   while (m <= table.count()) {
     const MeasureRecord& start = table.Measure(m);
     int32_t measureLength = MeasureLength(start);
-    const PatternParts* parts = onStart(start);
+    PatternStart& listed =
+        list.starts.emplace_back(PatternStart{&start, list.plays.size(), 0});
     int g = m;
     while (g <= table.count() && (g == m || table.Measure(g).NamesNothing())) {
       int n = 1;
       while (g + n <= table.count() && table.Measure(g + n).barIndex != 0) ++n;
-      onPlay(parts, Play{g, n, n * measureLength, measureLength});
+      list.plays.push_back(Play{g, n, n * measureLength, measureLength});
+      ++listed.playCount;
       g += n;
     }
     m = g;
+  }
+  return list;
+}
+
+// Walks the pattern starts in order, calling onStart(start) for each, which
+// returns the pattern it plays (null when it is missing), and then
+// onPlay(parts, play) for each of its plays.
+template <typename OnStart, typename OnPlay>
+void ForEachPlay(const PlayList& list, OnStart onStart, OnPlay onPlay) {
+  for (const PatternStart& start : list.starts) {
+    const PatternParts* parts = onStart(*start.start);
+    for (size_t i = 0; i < start.playCount; ++i)
+      onPlay(parts, list.plays[start.firstPlay + i]);
   }
 }
 
 // Tells the cache every play of every present pattern, before it decodes
 // any.
-void TellPlays(const MeasureTable& table, const PatternLibrary& library,
+void TellPlays(const PlayList& plays, const PatternLibrary& library,
                PatternCache& cache) {
   const MeasureRecord* playing = nullptr;
   ForEachPlay(
-      table,
+      plays,
       [&](const MeasureRecord& start) -> const PatternParts* {
         playing =
             library.HasPattern(start.section, start.pattern) ? &start : nullptr;
@@ -169,7 +192,7 @@ void TellPlays(const MeasureTable& table, const PatternLibrary& library,
 // play and flattening the whole, for a play's elements all come before its
 // span ends, and so before whatever comes after it. playChanges: the chord
 // changes of every play that has a pattern, in order.
-void RenderPart(const SongHeader& header, const MeasureTable& table,
+void RenderPart(const SongHeader& header, const PlayList& plays,
                 PatternLibrary& library, PatternCache& cache,
                 const std::vector<std::vector<ChordChange>>& playChanges, int r,
                 RunOutput::TrackInParts& track) {
@@ -182,7 +205,7 @@ void RenderPart(const SongHeader& header, const MeasureTable& table,
   int32_t pending = 0;  // time since the last event of the track
   size_t played = 0;
   ForEachPlay(
-      table,
+      plays,
       [&](const MeasureRecord& start) {
         const PatternParts* parts = PatternOf(start, library, cache);
         if (parts != nullptr && parts->present[r]) {
@@ -227,12 +250,13 @@ void RenderAccompaniment(const RunContext& run, const SongHeader& header,
   int64_t events = 0;
   auto count = [&](int64_t added) { limit(events += added); };
 
+  const PlayList plays = ListPlays(table);
   PatternCache cache(library);
-  TellPlays(table, library, cache);
+  TellPlays(plays, library, cache);
   const std::vector<int32_t> noChordTimes;
   std::vector<std::vector<ChordChange>> playChanges;  // the same for each part
   ForEachPlay(
-      table,
+      plays,
       [&](const MeasureRecord& start) {
         run.console.Write(".");
         const PatternParts* parts = PatternOf(start, library, cache);
@@ -265,7 +289,7 @@ void RenderAccompaniment(const RunContext& run, const SongHeader& header,
       run.console.Write(".");
     run.console.Write("[Writing");
     RunOutput::TrackInParts track = output.StartTrack();
-    RenderPart(header, table, library, cache, playChanges, r, track);
+    RenderPart(header, plays, library, cache, playChanges, r, track);
     track.Finish();
     run.console.WriteLine("]End");
   }
