@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/cli/vort_fixture.h"
@@ -115,7 +116,10 @@ TEST_F(VortJobsTest, EachSongFindsItsLibrariesAsWhenConvertedAlone) {
                 Read(std::string("alone/") + folder + name))
           << folder << name;
   }
-  // x's libraries, found in other cases, are y's.
+  // x's libraries, found in other cases, are y's. Windows opens
+  // NORMAL.$LB or normal.$lb as it chooses, since its folders never hold
+  // both, so this holds only where names differ by case.
+  if (std::getenv("VORTAN_WINDOWS_PROGRAMS") != nullptr) return;
   EXPECT_EQ(Read("batch/x/a.MID"), Read("batch/y/b.MID"));
   EXPECT_EQ(Read("batch/x/c.SLG"), Read("batch/y/d.SLG"));
 }
