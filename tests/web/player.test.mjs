@@ -126,8 +126,8 @@ test('Download WAV gives the demo at its length, the same file each time; with e
   const [render] = await page.evaluate(() => window.vortanRenders);
   const speed = (ms) => `${ms.toFixed(0)} ms (${(render.seconds * 1000 / ms).toFixed(1)} times real time)`;
   console.log(`the page rendered ${render.seconds.toFixed(1)} s of audio in ${speed(render.ms)} with loading ` +
-              `the synthesiser and the sound font and making the WAV file; its parts in ${speed(render.partsMs)}, ` +
-              `the effects and the mix in ${speed(render.mixMs)}`);
+              `the synthesiser and the sound font and making the WAV file; the effects and the mix, made as ` +
+              `the parts were rendered, in ${speed(render.renderMs)}`);
   // Rendered in parts at once, it is mixed in one order.
   const again = await renderWav(page, card);
   assert.ok(again.samples.every((s, i) => s === wav.samples[i]), 'the same samples again');

@@ -20,9 +20,8 @@ const songAudio = {
   // asked, font: the sound font it holds}.
   renderers: [],
   // How fast offline renders ran: {name, seconds of audio, ms in all,
-  // partsMs until every part was rendered (0 when it was rendered whole),
-  // mixMs of the last synthesis alone (the effects and the mix, or the
-  // whole song)}.
+  // renderMs of the synthesis that came last (the effects and the mix, or
+  // the whole song)}.
   renders: [],
 };
 window.vortanRenders = songAudio.renders;
@@ -224,39 +223,46 @@ async function renderTask(renderer, task, data, font, moved = []) {
 // Renders the song offline, faster than it plays: 44.1 kHz stereo, at
 // tempoFactor of its tempo, with the channels and transposition given.
 // Its notes are rendered in parts, each in a worker of its own with every
-// other event of the song and without the effects, what the voices send
-// to them kept; then the effects run once on the sum of that and every
-// part is mixed in. The voices of one part never meet another's in the
-// synthesiser and the effects take the sum of all the voices, as in one
-// render of the whole song. Resolves to {wav: the WAV file's Blob,
-// seconds}.
+// other event of the song and without the effects; what the voices send
+// to them goes to one more worker, which meanwhile runs the effects once
+// on the sum and mixes every part in. The voices of one part never meet
+// another's in the synthesiser and the effects take the sum of all the
+// voices, as in one render of the whole song. Resolves to {wav: the WAV
+// file's Blob, seconds}.
 async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) {
   const started = performance.now();
   const font = await currentSoundFont();
   const song = adjustedMidi(bytes, mutedChannels, transpose);
   const voices = renderParts(song);
-  const workers = renderers(Math.max(1, voices.length));
   const settings = {sampleRate: kSampleRate, tailSeconds: kTailSeconds, tempoFactor};
-  const whole = () => renderTask(workers[0], 'whole', {...settings, midi: song.slice().buffer}, font);
   let audio;
-  let partsMs = 0;
   if (voices.length > 1) {
-    const parts = await Promise.all(voices.map((part, i) => {
+    const workers = renderers(voices.length + 1);
+    const mixer = workers.pop();
+    const ports = voices.map(() => new MessageChannel());
+    const parts = voices.map((part, i) => {
       const midi = partOfSong(song, part).buffer;
-      return renderTask(workers[i], 'part', {...settings, midi}, font, [midi]);
-    }));
-    partsMs = performance.now() - started;
+      return renderTask(workers[i], 'part', {...settings, midi, mixer: ports[i].port1}, font, [midi, ports[i].port1]);
+    });
+    const midi = partOfSong(song, new Set()).buffer;
+    const mixed = renderTask(mixer, 'mix', {...settings, midi, parts: ports.map((port) => port.port2)}, font,
+                             [midi, ...ports.map((port) => port.port2)]);
+    let rendered;
+    try {
+      [rendered, audio] = await Promise.all([Promise.all(parts), mixed]);
+    } catch (error) {
+      // A worker that failed may leave the mixer waiting: they all start
+      // afresh for the next render.
+      songAudio.renderers.forEach((renderer) => renderer.worker.terminate());
+      songAudio.renderers = [];
+      throw error;
+    }
     // An insertion effect takes what is sent to it apart from the other
     // effects: such a song renders whole.
-    if (!parts.some((part) => part.insertion)) {
-      const moved = parts.flatMap(({left, right, sends}) => [left, right, ...Object.values(sends)])
-          .filter(Boolean).map((samples) => samples.buffer);
-      const midi = partOfSong(song, new Set()).buffer;
-      audio = await renderTask(workers[0], 'mix', {...settings, midi, parts}, font, [midi, ...moved]);
-    }
+    if (rendered.some((part) => part.insertion)) audio = null;
   }
-  if (!audio || audio.insertion) audio = await whole();
-  songAudio.renders.push({name, seconds: audio.seconds, ms: performance.now() - started, partsMs,
-                          mixMs: audio.renderMs});
+  if (!audio || audio.insertion)
+    audio = await renderTask(renderers(1)[0], 'whole', {...settings, midi: song.slice().buffer}, font);
+  songAudio.renders.push({name, seconds: audio.seconds, ms: performance.now() - started, renderMs: audio.renderMs});
   return audio;
 }
