@@ -231,9 +231,11 @@ async function renderTask(renderer, task, data, font, moved = []) {
 // file's Blob, seconds}.
 async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) {
   const started = performance.now();
-  const font = await currentSoundFont();
   const song = adjustedMidi(bytes, mutedChannels, transpose);
   const voices = renderParts(song);
+  // Workers started first read the synthesiser while the sound font comes.
+  renderers(voices.length > 1 ? voices.length + 1 : 1);
+  const font = await currentSoundFont();
   const settings = {sampleRate: kSampleRate, tailSeconds: kTailSeconds, tempoFactor};
   let audio;
   if (voices.length > 1) {
