@@ -92,6 +92,10 @@ class FileSystem {
   // directory, nor when it is a file this program may not write (creating
   // it would be refused). File systems without either keep the default.
   virtual bool MayReplace(const std::string& /*path*/) { return true; }
+  // path with its file name spelled as its folder lists it, where the system
+  // opens a name in any case (or by its short name); path itself where names
+  // are found only as spelled, or when there is no such file.
+  virtual std::string SpelledOnDisk(const std::string& path) { return path; }
   // Names of the entries of a directory ("" is the current one); empty when
   // it cannot be listed.
   virtual std::vector<std::string> ListDirectory(const std::string& dir) = 0;

@@ -181,6 +181,20 @@ class RealFiles : public FileSystem {
             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
   }
 
+  // The folder's entry for the name: FindFirstFileW gives the name as it is
+  // stored, whatever case or short name it was asked for by. A name with a
+  // wildcard would list others, so it stays as it is.
+  std::string SpelledOnDisk(const std::string& path) override {
+    const std::string name = FileNameOf(path);
+    if (name.empty() || name.find_first_of("*?") != std::string::npos)
+      return path;
+    WIN32_FIND_DATAW entry;
+    HANDLE found = FindFirstFileW(WideName(path).c_str(), &entry);
+    if (found == INVALID_HANDLE_VALUE) return path;
+    FindClose(found);
+    return FolderOf(path) + Utf8Name(entry.cFileName);
+  }
+
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     std::vector<std::string> names;
     const std::wstring pattern = WideName(JoinPath(dir, "*"));

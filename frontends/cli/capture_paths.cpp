@@ -50,6 +50,8 @@ std::optional<FoundCapture> FindCapture(FileSystem& fs,
   if (!IsReadable(fs, name))
     name = FindIgnoringCase(fs, base + ".EX", std::string::npos);
   if (!IsReadable(fs, name)) return std::nullopt;
+  // Where the system opened it in another case, the name as listed.
+  name = fs.SpelledOnDisk(name);
   return FoundCapture{name, CaptureBaseName(name)};
 }
 
@@ -72,6 +74,7 @@ std::string NoCaptureMessage(FileSystem& fs, const std::string& file,
   std::string message = "no " + kind + " " + base + ".EX";
   // "Normal" where Normal.$LB is all there is.
   std::string library = FindLibrary(fs, file);
+  if (library != file) library = fs.SpelledOnDisk(library);
   if (library != file)
     message += "; " + library + " is a pattern library (vort patterns " +
                library + " lists its patterns)";

@@ -13,6 +13,7 @@
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/command_words.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/short_usage.h"
 #include "frontends/cli/wrapped_help.h"
 #include "frontends/common/exit_status.h"
 #include "frontends/common/program_arguments.h"
@@ -114,6 +115,12 @@ int Run(const std::vector<std::string>& typed) {
     if (error.get_exit_code() != 0)
       if (std::optional<std::string> unknown = UnknownOptionOf(app, args)) {
         std::fprintf(stderr, "%s\n", unknown->c_str());
+        return kUsageError;
+      }
+    // Nothing to work on: how to go on, in place of the parser's wording.
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr)
+      if (std::optional<std::string> usage = vortan::ShortUsage(app)) {
+        std::fprintf(stderr, "%s\n", usage->c_str());
         return kUsageError;
       }
     int status = app.exit(error);

@@ -19,7 +19,7 @@ struct PatternsOptions {
 
 int RunPatterns(const PatternsOptions& options, CliConsole& console,
                 FileSystem& fs) {
-  std::string file = FindLibrary(fs, options.file);
+  std::string file = fs.SpelledOnDisk(FindLibrary(fs, options.file));
   if (IsFolder(file)) {
     console.Error(file + ": a folder, not a pattern library");
     return 1;

@@ -53,11 +53,14 @@ std::optional<OpenedCapture> RunOpenCommand(framework::Desktop& desktop,
   if (desktop.RunFileOpenDialog(path) != framework::kIdOk) return std::nullopt;
 
   // The pattern libraries are looked for in the current directory, which is
-  // the capture's own.
+  // the capture's own. Where it cannot be entered, the run goes on in the
+  // one before, and the warning says where the libraries are looked for.
   const std::string directory = DirectoryOf(path);
   console.Show();
   if (!directory.empty() && !desktop.SetCurrentDirectory(directory)) {
-    console.Warn("Cannot change to the directory " + directory);
+    console.Warn(directory +
+                 ": warning: cannot change to this folder; the pattern "
+                 "libraries are looked for in the current one");
   }
 
   const Outcome outcome =

@@ -69,11 +69,28 @@ TEST_F(VortTest, HelpIsACommandAndATypoGetsTheNearestCommand) {
   }
 }
 
-TEST_F(VortTest, AnUnknownOptionGetsTheNearestOptionOfItsCommand) {
-  const struct {
-    std::vector<std::string> args;
-    std::string err;
-  } cases[] = {
+// Command lines that are usage errors, each with what vort says on stderr.
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string err;
+};
+
+class VortUsageTest : public VortTest {
+ protected:
+  // Each case: status 2, its message, nothing on stdout, nothing written.
+  void ExpectUsageErrors(const std::vector<UsageCase>& cases) {
+    for (const UsageCase& c : cases) {
+      ProgramResult result = Vort(c.args);
+      EXPECT_EQ(result.exitStatus, 2) << result.Describe();
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, c.err);
+    }
+    EXPECT_EQ(FilesIn(""), std::vector<std::string>{});
+  }
+};
+
+TEST_F(VortUsageTest, AnUnknownOptionGetsTheNearestOptionOfItsCommand) {
+  const std::vector<UsageCase> cases = {
       {{"convert", "--librarys", "libs", "DEMO"},
        "vort convert: --librarys is not an option; did you mean --libraries? "
        "(vort help convert lists the options)\n"},
@@ -94,24 +111,43 @@ TEST_F(VortTest, AnUnknownOptionGetsTheNearestOptionOfItsCommand) {
        "vort library: -x is not an option (vort help library lists the "
        "options)\n"},
   };
-  for (const auto& c : cases) {
-    ProgramResult result = Vort(c.args);
-    EXPECT_EQ(result.exitStatus, 2) << result.Describe();
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
-  }
-  EXPECT_EQ(FilesIn(""), std::vector<std::string>{});
+  ExpectUsageErrors(cases);
+}
+
+// A command line with nothing to work on gets the usage line, what to
+// type, and where the help is, in vort's own words.
+TEST_F(VortUsageTest, NoCommandOrNoFileGetsAShortUsage) {
+  const std::vector<UsageCase> cases = {
+      {{},
+       "Usage: vort [OPTIONS] SUBCOMMAND\n"
+       "vort: no command given; type one and its files: vort convert DEMO.EX\n"
+       "vort help lists the commands; vort help COMMAND tells the options of "
+       "one.\n"},
+      {{"convert", "-q"},
+       "Usage: vort convert [OPTIONS] FILE...\n"
+       "vort convert: no FILE given; name a song capture, with or without its "
+       "extension\n(song, song.EX, song.ex)\n"
+       "vort help convert tells its options; vort help lists the commands.\n"},
+      {{"patterns"},
+       "Usage: vort patterns [OPTIONS] LIBRARY\n"
+       "vort patterns: no LIBRARY given; name a pattern library, with or "
+       "without its\nextension .$LB\n"
+       "vort help patterns tells its options; vort help lists the commands.\n"},
+      {{"library", "-q"},
+       "Usage: vort library [OPTIONS] FILE...\n"
+       "vort library: no FILE given; name an all-pattern capture, with or "
+       "without its\nextension\n"
+       "vort help library tells its options; vort help lists the commands.\n"},
+  };
+  ExpectUsageErrors(cases);
 }
 
 TEST_F(VortTest, UsageErrorsGoToStandardErrorWithStatusTwo) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{
-           {},
-           {"convert"},
            {"convert", "-q", "-v", "song"},
            {"convert", "-o"},
            {"info", "-l"},
-           {"patterns"},
        }) {
     ProgramResult result = Vort(args);
     EXPECT_EQ(result.exitStatus, 2) << result.Describe();

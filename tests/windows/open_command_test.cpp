@@ -90,8 +90,12 @@ TEST(OpenCommand, ADirectoryThatCannotBeEnteredIsReportedAndTheRunGoesOn) {
 
   RunOpenCommand(desktop, console, conversion.Function());
 
-  EXPECT_EQ(console.model().rows().front(),
-            "Cannot change to the directory /gone");
+  // The console's 80 columns wrap the line.
+  const auto& rows = console.model().rows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0] + rows[1],
+            "/gone: warning: cannot change to this folder; the pattern "
+            "libraries are looked for in the current one");
   EXPECT_EQ(desktop.events.at(4), "convert /gone/song1 in  while busy");
 }
 

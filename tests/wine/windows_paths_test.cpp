@@ -146,6 +146,29 @@ TEST_F(WindowsPaths, LibraryInfoAndPatternsTakeWindowsPaths) {
       << info.out;
 }
 
+// The system opens a name in any case; vort.exe still names the files, and
+// the results after them, as the folder spells them.
+TEST_F(WindowsPaths, NamesTypedInAnotherCaseAreSpelledAsOnDisk) {
+  CopyDemo("lower");
+  ProgramResult info = Windows(VORT_PROGRAM, {"info", "lower\\demo.ex"});
+  EXPECT_EQ(info.exitStatus, 0) << info.Describe();
+  EXPECT_EQ(info.out.substr(0, info.out.find('\n')),
+            "File:       lower\\DEMO.EX");
+
+  ProgramResult converted = Windows(VORT_PROGRAM, {"convert", "lower\\demo"});
+  EXPECT_EQ(converted.exitStatus, 0) << converted.Describe();
+  EXPECT_EQ(converted.out,
+            "lower\\DEMO.EX -> lower\\DEMO.MID, lower\\DEMO.SLG: 7 tracks, "
+            "20 measures, 0:42\n");
+  ExpectDemoResults("lower/DEMO");
+
+  ProgramResult patterns =
+      Windows(VORT_PROGRAM, {"patterns", "lower\\normal.$lb"});
+  EXPECT_EQ(patterns.exitStatus, 0) << patterns.Describe();
+  EXPECT_EQ(patterns.out.substr(0, patterns.out.find('\n')),
+            "File:       lower\\Normal.$LB");
+}
+
 TEST_F(WindowsPaths, VortExpandsWildcardsItself) {
   CopyDemo("batch");
   for (std::string_view section : kSectionNames)
