@@ -44,6 +44,9 @@ class ListingsTakenOnce : public FileSystem {
   bool MayReplace(const std::string& path) override {
     return inner_.MayReplace(path);
   }
+  std::string SpelledOnDisk(const std::string& path) override {
+    return inner_.SpelledOnDisk(path);
+  }
   std::vector<std::string> ListDirectory(const std::string& dir) override {
     return inner_.ListDirectory(dir);
   }
