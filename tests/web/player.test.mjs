@@ -131,6 +131,21 @@ test('Download WAV gives the demo at its length, the same file each time; with e
   // Rendered in parts at once, it is mixed in one order.
   const again = await renderWav(page, card);
   assert.ok(again.samples.every((s, i) => s === wav.samples[i]), 'the same samples again');
+  // The parts mixed are the song: the page's split of the notes turned off,
+  // one worker renders it whole, and the two differ by rounding alone.
+  await page.evaluate(() => {
+    const split = window.renderParts;
+    window.renderParts = (song) => [new Set(split(song).flatMap((part) => [...part]))];
+  });
+  const whole = await renderWav(page, card);
+  let signal = 0;
+  let noise = 0;
+  wav.samples.forEach((s, i) => {
+    signal += s * s;
+    noise += (s - whole.samples[i]) ** 2;
+  });
+  assert.equal(whole.samples.length, wav.samples.length);
+  assert.ok(10 * Math.log10(signal / noise) > 80, `the parts' mix is ${10 * Math.log10(signal / noise)} dB from the whole`);
 
   for (const mute of await card.locator('input[data-part="mute"]').all()) await mute.check();
   const muted = await renderWav(page, card);
