@@ -8,7 +8,8 @@
 # The batch is converted once first, so every timed run replaces 2 x SONGS
 # earlier results in a folder of 3 x SONGS + 5 entries; with MODE=fresh
 # each run writes into a new -o folder instead. REFERENCE is a vort to
-# time in the same rounds (run without -j, which older builds lack).
+# time in the same rounds, run without -j: older builds lack it, and a
+# build that has it then takes one job per processor it may use (four).
 # Prints each command's median wall and CPU seconds (with the range), the
 # wall time of -j 1 over that of -j 2 and -j 4, and the reference's over
 # that of -j 1, round by round. The
