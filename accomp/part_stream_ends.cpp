@@ -13,9 +13,15 @@ constexpr uint32_t kAtFileEnd = UINT32_MAX;
 }  // namespace
 
 PartStreamEnds::Known& PartStreamEnds::At(int64_t position) {
-  std::unique_ptr<Page>& page = pages_[position >> kPageBits];
-  if (!page) page = std::make_unique<Page>();  // nothing known
-  return (*page)[static_cast<size_t>(position) & ((1 << kPageBits) - 1)];
+  // A scan goes on within one page for many positions.
+  int64_t index = position >> kPageBits;
+  if (lastPage_ == nullptr || index != lastIndex_) {
+    std::unique_ptr<Page>& page = pages_[index];
+    if (!page) page = std::make_unique<Page>();  // nothing known
+    lastPage_ = page.get();
+    lastIndex_ = index;
+  }
+  return (*lastPage_)[static_cast<size_t>(position) & ((1 << kPageBits) - 1)];
 }
 
 // Walks from code to code until the end byte, the end of the file, or a

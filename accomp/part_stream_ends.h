@@ -56,6 +56,8 @@ class PartStreamEnds {
   Known& At(int64_t position);
 
   std::unordered_map<int64_t, std::unique_ptr<Page>> pages_;
+  Page* lastPage_ = nullptr;  // the page At() took last, index lastIndex_
+  int64_t lastIndex_ = 0;
 };
 
 }  // namespace vortan

@@ -29,7 +29,8 @@ ConvertedSong RunConversion(const RunContext& run, const SongHeader& header,
                             BinaryFile& songImage,
                             const std::string& outputBase,
                             const DawMarks* daw) {
-  RunOutput output(run.fs, outputBase, ResultWriters(kStartTime, daw));
+  RunOutput output(run.fs, outputBase, ResultWriters(kStartTime, daw),
+                   RunOutput::WaitingRoomFor(songImage.Size()));
   SongImageParts parts = SplitSongImage(run, header, songImage, output);
   WarnWhenNoSongData(run, parts);
   songImage.Close();

@@ -1,21 +1,31 @@
 #include "output/run_output.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vortan {
 namespace {
 
-// The first block for the tracks that wait for the conductor track: large
-// enough that the recorded tracks of a song never move to a larger one.
-constexpr size_t kWaitingRoom = size_t{8} << 20;
+// The text form of a recorded note takes some 35 bytes, and a note at least
+// 3 bytes of song data.
+constexpr int64_t kWaitingBytesPerSongByte = 16;
+constexpr size_t kSmallestWaitingRoom = size_t{64} << 10;
 
 }  // namespace
 
+size_t RunOutput::WaitingRoomFor(int64_t songBytes) {
+  int64_t room = std::clamp<int64_t>(songBytes * kWaitingBytesPerSongByte,
+                                     static_cast<int64_t>(kSmallestWaitingRoom),
+                                     static_cast<int64_t>(kLargestWaitingRoom));
+  return static_cast<size_t>(room);
+}
+
 RunOutput::RunOutput(FileSystem& fs, std::string outputBase,
-                     std::vector<std::unique_ptr<TrackWriter>> writers)
+                     std::vector<std::unique_ptr<TrackWriter>> writers,
+                     size_t waitingRoom)
     : fs_(fs), outputBase_(std::move(outputBase)) {
   for (std::unique_ptr<TrackWriter>& writer : writers)
-    results_.push_back(Result{std::move(writer), MemorySink(kWaitingRoom),
+    results_.push_back(Result{std::move(writer), MemorySink(waitingRoom),
                               std::nullopt, nullptr});
 }
 

@@ -25,8 +25,17 @@ namespace vortan {
 // Commit() leaves nothing behind.
 class RunOutput {
  public:
+  // waitingRoom: the first block for the tracks that wait for the
+  // conductor track (it grows when they need more).
   RunOutput(FileSystem& fs, std::string outputBase,
-            std::vector<std::unique_ptr<TrackWriter>> writers);
+            std::vector<std::unique_ptr<TrackWriter>> writers,
+            size_t waitingRoom = kLargestWaitingRoom);
+
+  // The waiting room for tracks decoded from songBytes bytes of song data:
+  // large enough that they never move to a larger block, and small for a
+  // short song, which then takes no block of its own from the system.
+  static size_t WaitingRoomFor(int64_t songBytes);
+  static constexpr size_t kLargestWaitingRoom = size_t{8} << 20;
 
   // A track that follows the conductor track in the results. The track may
   // be left empty: its events are freed as they are written where the
