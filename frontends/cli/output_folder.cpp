@@ -22,12 +22,14 @@ std::string NameOf(const fs::path& path) {
 
 // The folder as it will be reached: the part that exists as given (where
 // ".." follows the system's own rules, links included), the missing rest
-// lexically shortened, since none of it can be a link yet.
+// lexically shortened, since none of it can be a link yet. The root ("/",
+// a drive) is taken as given: on Windows a bare drive name is no file.
 std::string Reachable(const std::string& folder) {
   if (folder.empty()) return "";
-  fs::path existing, missing;
+  const fs::path given = PathOf(folder);
+  fs::path existing = given.root_path(), missing;
   std::error_code ignored;
-  for (const fs::path& part : PathOf(folder)) {
+  for (const fs::path& part : given.relative_path()) {
     if (part.empty()) continue;
     if (missing.empty() && fs::exists(existing / part, ignored)) {
       existing /= part;
@@ -51,9 +53,10 @@ OutputFolder::~OutputFolder() { RemoveUnused(); }
 void OutputFolder::Make() {
   std::lock_guard<std::mutex> lock(making_);
   if (ready_ || path_.empty()) return;
-  fs::path step;
+  const fs::path whole = PathOf(path_);
+  fs::path step = whole.root_path();
   std::error_code failure, ignored;
-  for (const fs::path& part : PathOf(path_)) {
+  for (const fs::path& part : whole.relative_path()) {
     step /= part;
     if (part.empty() || fs::exists(step, ignored)) continue;
     if (!fs::create_directory(step, failure)) break;

@@ -98,6 +98,26 @@ TEST_F(WindowsPaths, ConvertTakesDriveLettersBackslashesAndFolders) {
   ExpectDemoResults("out/midi/DEMO");
 }
 
+// A results folder that does not exist yet, named from its drive with
+// either separator: vort.exe makes it and the missing folders above it.
+TEST_F(WindowsPaths, AMissingResultsFolderIsMadeFromItsDrive) {
+  const std::string drive = WindowsPath(dir_ / "made");
+  const std::string forward = "Z:" + (dir_ / "fwd/midi");
+  for (const std::string& folder : {drive + "\\a\\midi", forward}) {
+    ProgramResult converted =
+        Windows(VORT_PROGRAM, {"convert", "songs\\DEMO.EX", "-o", folder});
+    EXPECT_EQ(converted.exitStatus, 0) << folder << converted.Describe();
+  }
+  ExpectDemoResults("made/a/midi/DEMO");
+  ExpectDemoResults("fwd/midi/DEMO");
+
+  ProgramResult library = Windows(VORT_PROGRAM, {"library", "songs\\Normal.EX",
+                                                 "-o", drive + "\\libs\\new"});
+  EXPECT_EQ(library.exitStatus, 0) << library.Describe();
+  EXPECT_EQ(ReadFile(dir_ / "made/libs/new/Normal.$LB"),
+            ReadFile(dir_ / "expected/Normal.$LB"));
+}
+
 TEST_F(WindowsPaths, NamesOutsideTheAnsiCodePageArriveWhole) {
   // Greek and CJK letters: in no Western ANSI code page.
   const std::string folder =
