@@ -77,6 +77,7 @@ void RenderMidi(std::string_view smf, const PlaySettings& settings, bool stems,
   synthesizer.Start();
   while (!synthesizer.Ended()) {
     block.Render(synthesizer.synth(), 1.0f);
+    synthesizer.CheckSamples();
     block.HandTo(sink);
   }
   // The tail: voices still ringing when it runs out fade away over its last
@@ -91,6 +92,7 @@ void RenderMidi(std::string_view smf, const PlaySettings& settings, bool stems,
                                     : static_cast<float>(left) /
                                           static_cast<float>(fadeBlocks);
     block.Render(synthesizer.synth(), gain);
+    synthesizer.CheckSamples();
     block.HandTo(sink);
   }
 }

@@ -73,8 +73,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   // Only for compressed samples: an SF2's samples, loaded one by one, would
   // lose what the interpolation reads beyond a sample's end in the whole
   // block, and sound slightly different.
-  if (loading == SampleLoading::kWhenSelected &&
-      HasCompressedSamples(settings.soundFont))
+  decodesWhenSelected_ = loading == SampleLoading::kWhenSelected &&
+                         HasCompressedSamples(settings.soundFont);
+  if (decodesWhenSelected_)
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
   fluid_settings_setstr(s, "player.timing-source", "sample");
   TakeSynthesizerError();
@@ -88,6 +89,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
           FLUID_FAILED)
     throw AudioError(settings.soundFont + ": not a sound font that loads" +
                      TakeSynthesizerError());
+  // Loading selects the first instrument on every channel: where its
+  // samples are decoded only now, they may fail although the font loaded.
+  CheckSamples();
   // Linear interpolation of the samples: a fifth of the work less than
   // the default (fourth order), for a difference some 30 dB under the music.
   fluid_synth_set_interp_method(synth(), -1, FLUID_INTERP_LINEAR);
@@ -98,6 +102,14 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_player_set_playback_callback(player(), HandleEvent, this);
   fluid_player_set_tempo(player(), FLUID_PLAYER_TEMPO_INTERNAL,
                          settings.tempoFactor);
+  TakeSynthesizerError();
+}
+
+void Synthesizer::CheckSamples() {
+  if (!decodesWhenSelected_) return;
+  std::string error = TakeSynthesizerError();
+  if (!error.empty())
+    throw AudioError(play_.soundFont + ": not a sound font that loads" + error);
 }
 
 void Synthesizer::Start() { fluid_player_play(player()); }

@@ -50,6 +50,11 @@ class Synthesizer {
   bool Ended();
   // No voice sounds any more.
   bool Silent() { return fluid_synth_get_active_voice_count(synth()) == 0; }
+  // Where samples are decoded as the song selects its instruments, throws
+  // AudioError when fluidsynth reported an error since the last check: a
+  // damaged compressed font is found only when an instrument's samples do
+  // not decode, and the render must not go on without them.
+  void CheckSamples();
 
  private:
   template <auto Delete>
@@ -63,6 +68,7 @@ class Synthesizer {
   static int HandleEvent(void* data, fluid_midi_event_t* event);
 
   PlaySettings play_;
+  bool decodesWhenSelected_ = false;
   int totalTicks_ = 0;
   // Declared in the order they are made, so they go in the reverse one.
   std::unique_ptr<fluid_settings_t, Deleter<delete_fluid_settings>> settings_;
