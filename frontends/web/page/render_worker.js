@@ -2,10 +2,12 @@
 // stays free: the synthesiser (spessasynth_core) runs here block by block,
 // as it does in the audio thread, only as fast as it can. The page renders
 // a song's notes in parts, in several of these workers at once, each part
-// without its effects: what its voices send to the chorus, the delay and
-// the reverb goes, piece by piece as it is made, to one more worker, which
-// runs the effects once on what all the parts sent, meanwhile, and mixes
-// the WAV file. A worker reads the sound font once and keeps it, with the
+// without its effects: its voices, and what they send to the chorus, the
+// delay and the reverb, go piece by piece as they are made to one more
+// worker, which meanwhile runs the effects once on what all the parts sent,
+// mixes the parts in and writes the WAV file. A part runs at most a few
+// pieces ahead of the mixer, so a long song holds little more than the
+// mix itself. A worker reads the sound font once and keeps it, with the
 // samples it has decoded, for the renders after; a new one replaces it.
 'use strict';
 
@@ -17,8 +19,10 @@ const core = import('./synth/spessasynth_core.js');
 const kBlockFrames = 128;
 // Voices at once and the interpolation of the samples, as the page plays.
 const kVoiceCap = 128;
-// How many frames of sends a part hands on at a time (about 0.7 s).
+// How many frames a part hands on at a time (about 0.7 s), and how many
+// pieces it may be ahead of the mixer.
 const kPieceFrames = 256 * kBlockFrames;
+const kPiecesAhead = 8;
 
 let soundBank = null;  // the sound font as read, with the samples decoded so far
 
@@ -34,12 +38,14 @@ async function soundBankOf(bytes, lib) {
 }
 
 // Renders the song (MIDI file bytes) as the page plays it, for its length
-// at tempoFactor and tailSeconds more; effects(synthesiser core, frames)
-// may take the place of its effects first, and before(frame, count),
-// awaited where it returns a promise, comes before each block. {left,
-// right, insertion: an insertion effect was on (its input is not kept, so
-// the song must be rendered whole), renderMs}.
-async function renderSong(data, effects, before) {
+// at tempoFactor and tailSeconds more, into two arrays of its length, or
+// where the hooks say: effects(synthesiser core, frames) may take the
+// place of its effects first; before(frame), awaited where it returns a
+// promise, comes before each block, and place(frame) -> {left, right,
+// offset} says where it goes. {left, right (unless placed), insertion: an
+// insertion effect was on (its input is not kept, so the song must be
+// rendered whole), renderMs}.
+async function renderSong(data, hooks = {}) {
   const lib = await core;
   const bank = await soundBankOf(data.font, lib);
   const midi = lib.BasicMIDI.fromArrayBuffer(data.midi);
@@ -57,62 +63,72 @@ async function renderSong(data, effects, before) {
   synth.setSystemParameter('autoAllocateVoices', false);
   synth.setSystemParameter('voiceCap', kVoiceCap);
   synth.setSystemParameter('interpolationType', lib.InterpolationTypes.linear);
-  effects?.(synth.synthCore, frames);
-  const left = new Float32Array(frames);
-  const right = new Float32Array(frames);
+  hooks.effects?.(synth.synthCore, frames);
+  const whole = hooks.place ? null : {left: new Float32Array(frames), right: new Float32Array(frames), offset: 0};
   let insertion = false;
   for (let at = 0; at < frames; at += kBlockFrames) {
-    const count = Math.min(kBlockFrames, frames - at);
-    const waiting = before?.(at, count);
+    const waiting = hooks.before?.(at);
     if (waiting) await waiting;
+    const {left, right, offset} = whole ?? hooks.place(at);
     sequencer.processTick();
-    synth.process(left, right, at, count);
+    synth.process(left, right, at - offset, Math.min(kBlockFrames, frames - at));
     insertion ||= synth.synthCore.insertionActive;
   }
-  return {left, right, insertion, renderMs: performance.now() - started};
+  return {left: whole?.left, right: whole?.right, insertion, renderMs: performance.now() - started};
 }
 
-// Hands on what the voices send to each effect, block by block, in place
-// of running the effects: pieces {at (the first frame), chorus, reverb,
-// delay (null while the delay is off)} of kPieceFrames frames, to port.
-// flush() hands on the last piece.
-function sendOn(synthCore, port) {
+// A part's render hooks: its voices and what they send to each effect,
+// in place of running the effects, go to port in pieces {at (the first
+// frame), left, right, chorus, reverb, delay (null while the delay is
+// off)} of kPieceFrames frames; the mixer answers each piece it has used
+// with {used}. flush() hands on the last piece.
+function partHooks(port) {
   let piece = null;
+  let sent = 0;
+  let used = 0;
+  let wake = null;
+  port.onmessage = () => {
+    ++used;
+    wake?.();
+  };
   const flush = () => {
     if (!piece) return;
-    const sends = [piece.chorus, piece.reverb, piece.delay].filter(Boolean);
-    port.postMessage(piece, sends.map((samples) => samples.buffer));
+    const samples = [piece.left, piece.right, piece.chorus, piece.reverb, piece.delay].filter(Boolean);
+    port.postMessage(piece, samples.map((a) => a.buffer));
     piece = null;
+    ++sent;
   };
-  const pieceAt = (at) => {
-    if (piece && at >= piece.at + kPieceFrames) flush();
-    piece ??= {at: at - (at % kPieceFrames), chorus: new Float32Array(kPieceFrames),
-               reverb: new Float32Array(kPieceFrames), delay: null};
-    return piece;
+  const keep = (name) => (input, ...rest) => {
+    const [at, count] = rest.slice(-2);
+    piece[name] ??= new Float32Array(kPieceFrames);
+    piece[name].set(input.subarray(0, count), at);
   };
-  synthCore.chorusProcessor.process = (input, left, right, reverb, delay, at, count) => {
-    const {at: start, chorus} = pieceAt(at);
-    chorus.set(input.subarray(0, count), at - start);
+  return {
+    flush,
+    effects(synthCore) {
+      synthCore.chorusProcessor.process = keep('chorus');
+      synthCore.delayProcessor.process = keep('delay');
+      synthCore.reverbProcessor.process = keep('reverb');
+    },
+    before(at) {
+      if (piece && at >= piece.at + kPieceFrames) flush();
+      if (sent - used < kPiecesAhead) return null;
+      return new Promise((resolve) => { wake = resolve; });
+    },
+    place(at) {
+      piece ??= {at: at - (at % kPieceFrames), left: new Float32Array(kPieceFrames),
+                 right: new Float32Array(kPieceFrames), chorus: null, reverb: null, delay: null};
+      return {left: piece.left, right: piece.right, offset: piece.at};
+    },
   };
-  synthCore.delayProcessor.process = (input, left, right, reverb, at, count) => {
-    const current = pieceAt(at);
-    current.delay ??= new Float32Array(kPieceFrames);
-    current.delay.set(input.subarray(0, count), at - current.at);
-  };
-  synthCore.reverbProcessor.process = (input, left, right, at, count) => {
-    const {at: start, reverb} = pieceAt(at);
-    reverb.set(input.subarray(0, count), at - start);
-  };
-  return flush;
 }
 
-// What a part hands on through port, as it comes: its sends piece by
-// piece and, last, {left, right} of its voices, or {failed} with why.
+// What a part hands on through port, as it comes: its pieces or, if it
+// failed, {failed} with why.
 function partReceived(port) {
-  const part = {pieces: new Map(), dry: null, failed: null, wake: null};
+  const part = {port, pieces: new Map(), failed: null, wake: null};
   port.onmessage = ({data}) => {
     if (data.failed) part.failed = data.failed;
-    else if (data.left) part.dry = data;
     else part.pieces.set(data.at, data);
     part.wake?.();
   };
@@ -120,25 +136,14 @@ function partReceived(port) {
   return part;
 }
 
-// Feeds the effects, block by block, what the parts' voices sent them, as
-// the voices of the whole song would: the chorus runs first, on the sum,
-// and sends on to the delay and the reverb. Before a block, waits for each
-// part's piece of it.
-function feedSends(synthCore, parts) {
-  const chorus = synthCore.chorusProcessor;
-  const runChorus = chorus.process.bind(chorus);
-  chorus.process = (input, left, right, reverb, delay, at, count) => {
-    const start = at - (at % kPieceFrames);
-    for (const part of parts) {
-      const piece = part.pieces.get(start);
-      for (let i = 0, j = at - start; i < count; ++i, ++j) {
-        input[i] += piece.chorus[j];
-        reverb[i] += piece.reverb[j];
-        if (piece.delay) delay[i] += piece.delay[j];
-      }
-      if (at + count >= start + kPieceFrames) part.pieces.delete(start);
-    }
-    runChorus(input, left, right, reverb, delay, at, count);
+// The mixer's render hooks: block by block, the effects get what the
+// parts' voices sent them, as the voices of the whole song would (the
+// chorus runs first, on the sum, and sends on to the delay and the
+// reverb), and the parts' voices are added to the mix. Before a block, it
+// waits for each part's piece of it.
+function mixerHooks(parts) {
+  const add = (into, from, at, j, count) => {
+    if (from) for (let i = 0; i < count; ++i) into[at + i] += from[j + i];
   };
   const waitFor = async (start) => {
     for (const part of parts)
@@ -147,9 +152,32 @@ function feedSends(synthCore, parts) {
         await part.next();
       }
   };
-  return (at) => {
-    const start = at - (at % kPieceFrames);
-    return parts.every((part) => part.pieces.has(start)) ? null : waitFor(start);
+  return {
+    effects(synthCore) {
+      const chorus = synthCore.chorusProcessor;
+      const runChorus = chorus.process.bind(chorus);
+      chorus.process = (input, left, right, reverb, delay, at, count) => {
+        const start = at - (at % kPieceFrames);
+        for (const part of parts) {
+          const piece = part.pieces.get(start);
+          const j = at - start;
+          add(input, piece.chorus, 0, j, count);
+          add(reverb, piece.reverb, 0, j, count);
+          add(delay, piece.delay, 0, j, count);
+          add(left, piece.left, at, j, count);
+          add(right, piece.right, at, j, count);
+          if (j + count >= kPieceFrames) {
+            part.pieces.delete(start);
+            part.port.postMessage({used: start});
+          }
+        }
+        runChorus(input, left, right, reverb, delay, at, count);
+      };
+    },
+    before(at) {
+      const start = at - (at % kPieceFrames);
+      return parts.every((part) => part.pieces.has(start)) ? null : waitFor(start);
+    },
   };
 }
 
@@ -179,12 +207,9 @@ const tasks = {
   // song without its effects, handed on to mixer: {insertion, renderMs}.
   async part(data) {
     try {
-      let flush;
-      const {left, right, insertion, renderMs} = await renderSong(data, (synthCore) => {
-        flush = sendOn(synthCore, data.mixer);
-      });
-      flush();
-      data.mixer.postMessage({left, right}, [left.buffer, right.buffer]);
+      const hooks = partHooks(data.mixer);
+      const {insertion, renderMs} = await renderSong(data, hooks);
+      hooks.flush();
       return {answer: {insertion, renderMs}, moved: []};
     } catch (error) {
       data.mixer.postMessage({failed: error.message});
@@ -193,21 +218,12 @@ const tasks = {
   },
   // The same, with midi the song with every note silent and parts ports
   // to the workers of its notes -> the WAV file of the song: the effects
-  // run on what the parts send, mixed with every part {wav, seconds,
+  // run on what the parts send, and the parts are mixed in {wav, seconds,
   // insertion, renderMs}.
   async mix(data) {
-    const parts = data.parts.map(partReceived);
-    let ready;
-    const effects = await renderSong(data, (synthCore) => { ready = feedSends(synthCore, parts); },
-                                     (at) => ready(at));
-    for (const part of parts)
-      while (!part.dry) {
-        if (part.failed) throw new Error(part.failed);
-        await part.next();
-      }
-    const pairs = [[effects.left, effects.right], ...parts.map((part) => [part.dry.left, part.dry.right])];
-    return {answer: {...wavOf(pairs, data.sampleRate), insertion: effects.insertion, renderMs: effects.renderMs},
-            moved: []};
+    const mixed = await renderSong(data, mixerHooks(data.parts.map(partReceived)));
+    return {answer: {...wavOf([[mixed.left, mixed.right]], data.sampleRate), insertion: mixed.insertion,
+                     renderMs: mixed.renderMs}, moved: []};
   },
 };
 
