@@ -65,7 +65,8 @@ test('the keyboard alone chooses files, opens a library, zooms the roll and down
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
   await chooser.setFiles(demoFiles());
   await page.waitForSelector('a[download="DEMO.MID"]');
-  assert.match(await page.textContent('#status'), /DEMO\.EX: converted/);
+  // The links come before the pictures, and the status follows those.
+  await page.waitForFunction(() => /DEMO\.EX: converted/.test(document.getElementById('status').textContent));
   assert.match(await page.textContent('#chosen'), /^Read 8 files: DEMO\.EX/);
 
   await page.locator('#drop input[type=file]').focus();
