@@ -4,6 +4,7 @@
 
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/folder_options.h"
 #include "inspect/capture_info.h"
 #include "inspect/info_text.h"
 #include "inspect/json/info_json.h"
@@ -81,7 +82,8 @@ Command AddInfoCommand(CLI::App& app) {
   command
       ->add_option("-l,--libraries", options->libraryDirectory,
                    "Look for the pattern libraries in DIR")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(ExistingFolder());
   command->add_flag("--json", options->json,
                     "Print one JSON document (see vort-info.schema.json); "
                     "for several files, an array of them");

@@ -5,6 +5,7 @@
 
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
+#include "frontends/cli/folder_options.h"
 #include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "io/staged_file.h"
@@ -163,7 +164,8 @@ Command AddSheetCommand(CLI::App& app) {
   command
       ->add_option("-l,--libraries", options->libraryDirectory,
                    "Look for the pattern libraries in DIR")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(ExistingFolder());
   command
       ->add_option_function<std::string>(
           "--format",

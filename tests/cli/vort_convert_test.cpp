@@ -203,6 +203,9 @@ TEST_F(VortConvertTest, AFolderOptionThatNamesNoFolderIsAUsageError) {
        "--output: SONG.EX is a file, not a folder"},
       {{"library", "Normal", "-o", "SONG.EX"},
        "--output: SONG.EX is a file, not a folder"},
+      {{"info", "SONG", "-l", "nowhere"}, "--libraries: no folder nowhere"},
+      {{"sheet", "SONG", "-l", "SONG.EX"},
+       "--libraries: SONG.EX is a file, not a folder"},
   };
   for (const auto& c : cases) {
     ProgramResult result = Vort(c.args);
