@@ -160,7 +160,12 @@ Command AddSheetCommand(CLI::App& app) {
       ->add_option("-o,--output", options->output,
                    "Write the sheets into DIR (made when missing) instead of "
                    "beside each capture; - for standard output")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(CLI::Validator(
+          [](std::string& name) {
+            return name == "-" ? std::string() : FolderOrNewPath()(name);
+          },
+          ""));
   command
       ->add_option("-l,--libraries", options->libraryDirectory,
                    "Look for the pattern libraries in DIR")

@@ -206,6 +206,8 @@ TEST_F(VortConvertTest, AFolderOptionThatNamesNoFolderIsAUsageError) {
       {{"info", "SONG", "-l", "nowhere"}, "--libraries: no folder nowhere"},
       {{"sheet", "SONG", "-l", "SONG.EX"},
        "--libraries: SONG.EX is a file, not a folder"},
+      {{"sheet", "SONG", "-o", "SONG.EX"},
+       "--output: SONG.EX is a file, not a folder"},
   };
   for (const auto& c : cases) {
     ProgramResult result = Vort(c.args);
