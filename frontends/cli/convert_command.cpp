@@ -11,6 +11,7 @@
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
+#include "frontends/cli/held_warnings.h"
 #include "frontends/cli/missing_libraries.h"
 #include "frontends/cli/output_folder.h"
 #include "frontends/cli/result_clashes.h"
@@ -44,34 +45,6 @@ std::string Summary(const std::string& capture, const std::string& result,
          std::to_string(MeasureCount(song)) + " measures, " +
          FormatDuration(DurationSeconds(song));
 }
-
-// Passes the conversion's progress on and holds its warnings, which vort
-// says after the song's line, the one that follows from missing libraries
-// folded into what vort says about those.
-class HeldWarnings : public ProgressConsole {
- public:
-  explicit HeldWarnings(CliConsole& console) : console_(console) {}
-  void Write(std::string_view text) override { console_.Write(text); }
-  void Warn(std::string_view line) override { lines_.emplace_back(line); }
-
-  // One of the warnings says that chord changes were dropped.
-  bool ChordsDropped() const {
-    for (const std::string& line : lines_)
-      if (IsChordsDroppedWarning(line)) return true;
-    return false;
-  }
-  // Says the warnings held, leaving out the chord-drop one when folded.
-  void Release(bool foldChordsDropped) {
-    for (const std::string& line : lines_)
-      if (!(foldChordsDropped && IsChordsDroppedWarning(line)))
-        console_.Warn(line);
-    lines_.clear();
-  }
-
- private:
-  CliConsole& console_;
-  std::vector<std::string> lines_;
-};
 
 // With --strict, a song that plays a missing library is not converted:
 // false then, with the reason said.

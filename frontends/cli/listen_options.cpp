@@ -4,6 +4,7 @@
 
 #include "audio/audio_error.h"
 #include "audio/sound_font.h"
+#include "frontends/cli/folder_options.h"
 #include "io/vortan_error.h"
 
 namespace vortan {
@@ -47,7 +48,8 @@ void AddListenOptions(CLI::App& command, ListenOptions& options) {
   command
       .add_option("-l,--libraries", options.libraryDirectory,
                   "Look for the pattern libraries in DIR")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check(ExistingFolder());
   command
       .add_option("--soundfont", options.soundFont,
                   "Play with this SF2 or SF3 sound font")

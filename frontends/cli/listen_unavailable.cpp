@@ -14,12 +14,14 @@ namespace {
 constexpr char kWhy[] =
     "not in the Windows build of vort, which has no synthesiser";
 constexpr char kElse[] = "Or use it on Linux.";
+constexpr char kReadme[] = "README.txt";
 #else
 constexpr char kWhy[] =
     "not in this build of vort, made without libfluidsynth and libsndfile";
 constexpr char kElse[] =
     "Or install them (on Debian: apt install libfluidsynth-dev "
     "libsndfile1-dev) and build vort again.";
+constexpr char kReadme[] = "README.md";
 #endif
 
 Command Unavailable(CLI::App& app, const std::string& name,
@@ -31,8 +33,8 @@ Command Unavailable(CLI::App& app, const std::string& name,
             console.Error("vort " + name + ": " + kWhy +
                           ". Open the converter page in a browser: its Play "
                           "button plays songs and \"Download WAV\" renders "
-                          "them (README.md, Listening). " +
-                          kElse);
+                          "them (" +
+                          kReadme + ", Listening). " + kElse);
             return 1;
           }};
 }

@@ -8,6 +8,8 @@
 #include "accomp/pattern_library.h"
 #include "convert/convert_capture.h"
 #include "frontends/cli/capture_paths.h"
+#include "frontends/cli/held_warnings.h"
+#include "frontends/cli/missing_libraries.h"
 #include "frontends/cli/results_in_memory.h"
 #include "inspect/capture_info.h"
 #include "inspect/song_summary.h"
@@ -93,9 +95,23 @@ ListenedSong ConvertInMemory(const std::string& file,
   request.libraryDirectory = LibraryDirectory(fs, base, libraryDirectory);
   request.outputBase = base;
   ResultsInMemory memory(fs);
-  if (ConvertCapture(request, console, memory) != ConversionResult::kConverted)
-    throw VortanError(kGeneralFailure, capture + " is not a song capture");
-  SongInfo info = InspectCapture(fs, capture, request.libraryDirectory).song;
+  // The warning that follows from missing libraries is said within what
+  // vort says about those, as vort convert says it.
+  HeldWarnings warnings(console);
+  SongInfo info;
+  try {
+    if (ConvertCapture(request, warnings, memory) !=
+        ConversionResult::kConverted)
+      throw VortanError(kGeneralFailure, capture + " is not a song capture");
+    info = InspectCapture(fs, capture, request.libraryDirectory).song;
+  } catch (...) {
+    warnings.Release(false);
+    throw;
+  }
+  std::vector<std::string> missing = MissingLibrariesMessage(
+      capture, request.libraryDirectory, info, warnings.ChordsDropped(), true);
+  warnings.Release(!missing.empty());
+  for (const std::string& line : missing) console.Warn(line);
   ListenedSong song;
   song.file = capture;
   song.resultBase = base;

@@ -169,6 +169,7 @@ TEST_F(VortListen, ErrorsSayWhyAndLeaveNothingBehind) {
            Case{{"--format", "aiff"}, {}, 2, "aiff"},
            Case{{"-o", "song.aiff"}, {}, 2, "not aiff"},
            Case{{"-o", "x.wav", "--format", "mp3"}, {}, 2, "two formats"},
+           Case{{"-l", "nowhere"}, {}, 2, "--libraries: no folder nowhere"},
        }) {
     Names before = dir_.Files();
     std::vector<std::string> args = {"render", Demo()};
@@ -182,6 +183,23 @@ TEST_F(VortListen, ErrorsSayWhyAndLeaveNothingBehind) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(dir_.Files(), before) << result.Describe();
   }
+}
+
+// Without its libraries the song is rendered with silent measures, and
+// vort says so as vort convert does.
+TEST_F(VortListen, MissingLibrariesAreSaidAsConvertSaysThem) {
+  WriteFile(dir_ / "DEMO.EX", ReadFile(Demo()));
+
+  ProgramResult render = Vort({"render", "DEMO.EX", "--tempo", "400"});
+  ProgramResult convert = Vort({"convert", "DEMO.EX"});
+
+  ASSERT_EQ(render.exitStatus, 0) << render.Describe();
+  ASSERT_EQ(convert.exitStatus, 0) << convert.Describe();
+  EXPECT_NE(render.err.find("DEMO.EX: warning: the song plays sections whose "
+                            "libraries are not in"),
+            std::string::npos)
+      << render.Describe();
+  EXPECT_EQ(render.err, convert.err);
 }
 
 // fluidsynth's "file" driver stands in for a sound card: it plays in real
