@@ -61,7 +61,11 @@ echo "  $midi   the Standard MIDI File"
 echo "  ${midi%.MID}.SLG   the same tracks as text"
 echo
 echo "What to try next:"
-if command -v timidity >/dev/null; then
+# A vort built without the synthesiser has play only to say so.
+play_help="$("$vort" play --help 2>/dev/null || true)"
+if [[ $play_help == *--soundfont* ]]; then
+  echo "  listen:          $program play $song"
+elif command -v timidity >/dev/null; then
   echo "  listen:          timidity $midi"
 else
   echo "  listen:          open $midi in any MIDI player (or install timidity)"

@@ -6,6 +6,7 @@
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
+#include "frontends/cli/missing_libraries.h"
 #include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "io/staged_file.h"
@@ -94,6 +95,21 @@ std::string Summary(const std::string& capture, const std::string& result,
          (sheet.hasMelody ? ", melody" : "");
 }
 
+// The song's warnings, the one that follows from missing libraries said
+// within what vort says about those, as vort convert says it.
+void SayWarnings(const std::string& capture, const std::string& folder,
+                 const SongInfo& song, CliConsole& console) {
+  bool chordsDropped = false;
+  for (const std::string& warning : song.warnings)
+    chordsDropped = chordsDropped || IsChordsDroppedWarning(warning);
+  std::vector<std::string> missing =
+      MissingLibrariesMessage(capture, folder, song, chordsDropped, true);
+  for (const std::string& warning : song.warnings)
+    if (missing.empty() || !IsChordsDroppedWarning(warning))
+      console.Warn(warning);
+  for (const std::string& line : missing) console.Warn(line);
+}
+
 bool SheetOne(const std::string& file, const SheetOptions& options,
               CliConsole& console, FileSystem& fs) {
   std::optional<FoundCapture> found = FindCapture(fs, file);
@@ -108,9 +124,10 @@ bool SheetOne(const std::string& file, const SheetOptions& options,
       console.Error(capture + ": not a song capture");
       return false;
     }
-    CaptureInfo info = InspectCapture(
-        fs, capture, LibraryDirectory(fs, base, options.libraryDirectory));
-    for (const std::string& warning : info.song.warnings) console.Warn(warning);
+    const std::string libraries =
+        LibraryDirectory(fs, base, options.libraryDirectory);
+    CaptureInfo info = InspectCapture(fs, capture, libraries);
+    SayWarnings(capture, libraries, info.song, console);
     std::string reason;
     std::optional<LeadSheet> sheet = SongSheet(info.song, options, reason);
     if (!sheet) {

@@ -264,6 +264,22 @@ TEST_F(VortConvertTest, MissingLibrariesAreOneMessageThatFoldsTheChordDrop) {
       "Ending.EX (or give their folder with -l DIR)\n");
 }
 
+// The lead sheet of a song without its libraries is said as its
+// conversion is.
+TEST_F(VortConvertTest, SheetSaysMissingLibrariesAsConvertDoes) {
+  ASSERT_EQ(RunNative(MAKE_DEMO_PROGRAM, {dir_.path()}, {}).exitStatus, 0);
+
+  ProgramResult sheet = Vort({"sheet", "DEMO"});
+  ProgramResult convert = Vort({"convert", "DEMO"});
+
+  EXPECT_EQ(sheet.exitStatus, 0) << sheet.Describe();
+  EXPECT_NE(sheet.err.find("DEMO.EX: warning: the song plays sections whose "
+                           "libraries are not in"),
+            std::string::npos)
+      << sheet.Describe();
+  EXPECT_EQ(sheet.err, convert.err);
+}
+
 // Two inputs whose results would land in one place are refused before
 // anything is written, for songs and for libraries.
 TEST_F(VortConvertTest,
