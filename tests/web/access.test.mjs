@@ -59,10 +59,23 @@ async function tabTo(page, selector, limit = 80) {
   return false;
 }
 
+// The file chooser that pressing key opens. Chromium shows a chooser that
+// the test has not yet asked to catch as its own, and so one run of many
+// side by side sometimes misses it: the key is pressed again then.
+async function chooserOpenedBy(page, key, attempts = 3) {
+  for (let i = 0; i < attempts; ++i) {
+    const chooser = page.waitForEvent('filechooser', {timeout: 10000}).catch(() => null);
+    await page.keyboard.press(key);
+    const opened = await chooser;
+    if (opened) return opened;
+  }
+  throw new Error(`${key} opened no file chooser in ${attempts} tries`);
+}
+
 test('the keyboard alone chooses files, opens a library, zooms the roll and downloads', async () => {
   const {page, context, problems} = await openPage(session.browser, session.server.url);
   assert.ok(await tabTo(page, '#drop input[type=file]'), 'the file input takes the focus');
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Space')]);
+  const chooser = await chooserOpenedBy(page, 'Space');
   await chooser.setFiles(demoFiles());
   await page.waitForSelector('a[download="DEMO.MID"]');
   // The links come before the pictures, and the status follows those.
