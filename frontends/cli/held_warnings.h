@@ -6,6 +6,7 @@
 
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/missing_libraries.h"
+#include "inspect/capture_info.h"
 #include "io/progress_console.h"
 
 namespace vortan {
@@ -31,6 +32,17 @@ class HeldWarnings : public ProgressConsole {
       if (!(foldChordsDropped && IsChordsDroppedWarning(line)))
         console_.Warn(line);
     lines_.clear();
+  }
+  // Says the warnings held and, for a song that plays sections whose
+  // libraries were not found in folder, the one message about those, with
+  // the chord-drop warning folded into it.
+  void ReleaseWithMissingLibraries(const std::string& capture,
+                                   const std::string& folder,
+                                   const SongInfo& song) {
+    std::vector<std::string> missing =
+        MissingLibrariesMessage(capture, folder, song, ChordsDropped(), true);
+    Release(!missing.empty());
+    for (const std::string& line : missing) console_.Warn(line);
   }
 
  private:

@@ -9,7 +9,6 @@
 #include "convert/convert_capture.h"
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/held_warnings.h"
-#include "frontends/cli/missing_libraries.h"
 #include "frontends/cli/results_in_memory.h"
 #include "inspect/capture_info.h"
 #include "inspect/song_summary.h"
@@ -108,10 +107,7 @@ ListenedSong ConvertInMemory(const std::string& file,
     warnings.Release(false);
     throw;
   }
-  std::vector<std::string> missing = MissingLibrariesMessage(
-      capture, request.libraryDirectory, info, warnings.ChordsDropped(), true);
-  warnings.Release(!missing.empty());
-  for (const std::string& line : missing) console.Warn(line);
+  warnings.ReleaseWithMissingLibraries(capture, request.libraryDirectory, info);
   ListenedSong song;
   song.file = capture;
   song.resultBase = base;

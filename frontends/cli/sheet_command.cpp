@@ -6,7 +6,7 @@
 #include "frontends/cli/capture_paths.h"
 #include "frontends/cli/commands.h"
 #include "frontends/cli/folder_options.h"
-#include "frontends/cli/missing_libraries.h"
+#include "frontends/cli/held_warnings.h"
 #include "frontends/cli/output_folder.h"
 #include "inspect/capture_info.h"
 #include "io/staged_file.h"
@@ -95,21 +95,6 @@ std::string Summary(const std::string& capture, const std::string& result,
          (sheet.hasMelody ? ", melody" : "");
 }
 
-// The song's warnings, the one that follows from missing libraries said
-// within what vort says about those, as vort convert says it.
-void SayWarnings(const std::string& capture, const std::string& folder,
-                 const SongInfo& song, CliConsole& console) {
-  bool chordsDropped = false;
-  for (const std::string& warning : song.warnings)
-    chordsDropped = chordsDropped || IsChordsDroppedWarning(warning);
-  std::vector<std::string> missing =
-      MissingLibrariesMessage(capture, folder, song, chordsDropped, true);
-  for (const std::string& warning : song.warnings)
-    if (missing.empty() || !IsChordsDroppedWarning(warning))
-      console.Warn(warning);
-  for (const std::string& line : missing) console.Warn(line);
-}
-
 bool SheetOne(const std::string& file, const SheetOptions& options,
               CliConsole& console, FileSystem& fs) {
   std::optional<FoundCapture> found = FindCapture(fs, file);
@@ -127,7 +112,12 @@ bool SheetOne(const std::string& file, const SheetOptions& options,
     const std::string libraries =
         LibraryDirectory(fs, base, options.libraryDirectory);
     CaptureInfo info = InspectCapture(fs, capture, libraries);
-    SayWarnings(capture, libraries, info.song, console);
+    // The warning that follows from missing libraries is said within what
+    // vort says about those, as vort convert says it.
+    HeldWarnings warnings(console);
+    for (const std::string& warning : info.song.warnings)
+      warnings.Warn(warning);
+    warnings.ReleaseWithMissingLibraries(capture, libraries, info.song);
     std::string reason;
     std::optional<LeadSheet> sheet = SongSheet(info.song, options, reason);
     if (!sheet) {
