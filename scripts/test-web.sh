@@ -24,5 +24,5 @@ export VORTAN_SECTION_NAMES="$native/section-names.txt"
 node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page.test.mjs" \
   "$root/tests/web/long_songs.test.mjs" "$root/tests/web/access.test.mjs" \
   "$root/tests/web/offline.test.mjs" \
-  "$root/tests/web/player.test.mjs" \
+  "$root/tests/web/player.test.mjs" "$root/tests/web/player_settings.test.mjs" \
   "$root/tests/web/sheet.test.mjs"

@@ -7,7 +7,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-export {sections} from './section_names.mjs';
+import {sections} from './section_names.mjs';
+
+export {sections};
 
 function readFolder(dir) {
   return Object.fromEntries(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
@@ -20,6 +22,18 @@ export function demoCaptures() {
   const captures = readFolder(dir);
   fs.rmSync(dir, {recursive: true});
   return captures;
+}
+
+// The demo's captures as files to drop ({name, mimeType, buffer}, the
+// song first) and the song's length in seconds as vort tells it.
+export function demoToDrop() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-player-'));
+  execFileSync(process.env.MAKE_DEMO, [dir]);
+  const info = JSON.parse(execFileSync(process.env.VORT, ['info', '--json', 'DEMO.EX'], {cwd: dir}));
+  const files = ['DEMO', ...sections].map((n) => ({name: `${n}.EX`, mimeType: 'application/octet-stream',
+                                                   buffer: fs.readFileSync(path.join(dir, `${n}.EX`))}));
+  fs.rmSync(dir, {recursive: true});
+  return {files, seconds: info.seconds};
 }
 
 // The song of 9,999 measures, SONG.EX with its pattern libraries

@@ -18,9 +18,10 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {maximalSong} from './demo_files.mjs';
+import {demoToDrop, maximalSong} from './demo_files.mjs';
 import {sections} from './section_names.mjs';
-import {filePayloads, launchBrowser, openPage, serveSite} from './site_browser.mjs';
+import {readWav, renderWav} from './rendered_wav.mjs';
+import {filePayloads, launchBrowser, openPage, openWithSong, serveSite} from './site_browser.mjs';
 import {sineSoundFont} from './sound_font.mjs';
 
 // The page as it loads (the converter and the scripts); the synthesiser and
@@ -30,33 +31,8 @@ const kBeforePlayLimit = 600 * 1024;
 
 let browser, server, demo;
 
-// The demo's captures and its length as vort tells it.
-function demoCaptures() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-player-'));
-  execFileSync(process.env.MAKE_DEMO, [dir]);
-  const info = JSON.parse(execFileSync(process.env.VORT, ['info', '--json', 'DEMO.EX'], {cwd: dir}));
-  const files = ['DEMO', ...sections].map((n) => ({name: `${n}.EX`, mimeType: 'application/octet-stream',
-                                                   buffer: fs.readFileSync(path.join(dir, `${n}.EX`))}));
-  fs.rmSync(dir, {recursive: true});
-  return {files, seconds: info.seconds};
-}
-
-// The samples of a 16-bit PCM WAV file, with its format.
-function readWav(bytes) {
-  assert.equal(bytes.toString('latin1', 0, 4), 'RIFF');
-  assert.equal(bytes.toString('latin1', 8, 12), 'WAVE');
-  const format = {channels: bytes.readUInt16LE(22), sampleRate: bytes.readUInt32LE(24),
-                  bits: bytes.readUInt16LE(34), audioFormat: bytes.readUInt16LE(20)};
-  assert.equal(bytes.toString('latin1', 36, 40), 'data');
-  const samples = new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length));
-  let sum = 0;
-  for (const s of samples) sum += s * s;
-  const rms = sum === 0 ? -Infinity : 10 * Math.log10(sum / samples.length / 32768 / 32768);
-  return {...format, seconds: samples.length / format.channels / format.sampleRate, rms, samples};
-}
-
 before(async () => {
-  demo = demoCaptures();
+  demo = demoToDrop();
   server = await serveSite(path.resolve(process.env.VORTAN_SITE));
   browser = await launchBrowser(['--autoplay-policy=no-user-gesture-required']);
 });
@@ -68,19 +44,7 @@ after(async () => {
 
 async function pageWithDemo() {
   server.bytesSent = 0;
-  const opened = await openPage(browser, server.url);
-  await opened.page.locator('#drop input[type=file]').setInputFiles(demo.files);
-  await opened.page.waitForSelector('a[download="DEMO.MID"]');
-  return {...opened, card: opened.page.locator('[data-song="DEMO.EX"]')};
-}
-
-async function renderWav(page, card) {
-  await page.locator('a[download="DEMO.WAV"]').evaluateAll((links) => links.forEach((a) => a.remove()));
-  await card.locator('[data-action="render-wav"]').click();
-  const link = card.locator('a[download="DEMO.WAV"]');
-  await link.waitFor({timeout: 60000});
-  const [file] = await Promise.all([page.waitForEvent('download'), link.click()]);
-  return readWav(fs.readFileSync(await file.path()));
+  return openWithSong(browser, server.url, demo.files, 'DEMO');
 }
 
 test('Play starts the song; the position, the playhead and the current measure move', async () => {

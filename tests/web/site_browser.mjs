@@ -71,6 +71,16 @@ export async function openPage(browser, url, options = {}) {
   return {page, context, problems};
 }
 
+// Opens url as openPage does, converts the files given (as setInputFiles
+// takes them) and waits for the song stem.EX's MIDI link: {page, context,
+// problems, card: the song's card}.
+export async function openWithSong(browser, url, files, stem) {
+  const opened = await openPage(browser, url);
+  await opened.page.locator('#drop input[type=file]').setInputFiles(files);
+  await opened.page.waitForSelector(`a[download="${stem}.MID"]`);
+  return {...opened, card: opened.page.locator(`[data-song="${stem}.EX"]`)};
+}
+
 // Drops files ([[name, bytes]]) on the element that selector names, as a
 // user drags them in from elsewhere.
 export async function dropFiles(page, selector, files) {
@@ -87,13 +97,14 @@ export async function dropFiles(page, selector, files) {
 export const filePayloads = (files) =>
   files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer}));
 
-// Serves VORTAN_SITE and launches the browser before the tests of a file,
-// and ends both after them: {server, browser}, filled in then.
-export function siteSession() {
+// Serves VORTAN_SITE and launches the browser (with the extra arguments
+// given) before the tests of a file, and ends both after them: {server,
+// browser}, filled in then.
+export function siteSession(browserArgs = []) {
   const session = {};
   before(async () => {
     session.server = await serveSite(path.resolve(process.env.VORTAN_SITE));
-    session.browser = await launchBrowser();
+    session.browser = await launchBrowser(browserArgs);
   });
   after(async () => {
     await session.browser?.close();
