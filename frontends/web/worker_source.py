@@ -1,10 +1,10 @@
-"""Writes the script of the converter's worker as one string constant of a
-page script, so that the page can start the worker from a blob: URL. A page
-opened from disk may start no worker from a file, but may from a blob.
+"""Writes scripts as string constants of one page script, so that the page
+can start them from blob: or data: URLs: a page opened from disk may start
+no worker, worklet or module from a file, but may from those.
 
-    worker_source.py OUT NAME SCRIPT...
+    worker_source.py OUT NAME=SCRIPT[,SCRIPT...]...
 
-OUT gets `const NAME = "...";`: the SCRIPTs one after the other.
+OUT gets `const NAME = "...";` for each NAME: its SCRIPTs one after the other.
 """
 
 import json
@@ -14,13 +14,21 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from lean_copy import write_if_changed  # noqa: E402
 
 
-def main(out, name, scripts):
+def joined(scripts):
     parts = []
     for script in scripts:
         with open(script, encoding="utf-8") as source:
             parts.append(source.read())
-    write_if_changed(out, "const %s = %s;\n" % (name, json.dumps("\n;\n".join(parts))))
+    return "\n;\n".join(parts)
+
+
+def main(out, constants):
+    lines = []
+    for constant in constants:
+        name, scripts = constant.split("=", 1)
+        lines.append("const %s = %s;\n" % (name, json.dumps(joined(scripts.split(",")))))
+    write_if_changed(out, "".join(lines))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], sys.argv[3:])
+    main(sys.argv[1], sys.argv[2:])

@@ -17,10 +17,10 @@ document.addEventListener('vortan-sound-font', (event) => {
   for (const name of document.querySelectorAll('.player .sound-font-name')) name.textContent = event.detail.name;
 });
 
-// The script of the sound, loaded on the first Play, render or sound
+// The scripts of the sound, loaded on the first Play, render or sound
 // font: the page's first load goes without.
 function loadSoundScripts() {
-  return loadScript('song_audio.js');
+  return Promise.all(['song_audio.js', 'synth_modules.js', 'synth_source.js'].map(loadScript));
 }
 
 function formatTime(seconds) {

@@ -9,11 +9,11 @@
 // pieces ahead of the mixer, so a long song holds little more than the
 // mix itself. A worker reads the sound font once and keeps it, with the
 // samples it has decoded, for the renders after; a new one replaces it.
+// The worker starts from a blob: URL of its script, after wav_file.js and
+// synth_modules.js, with the synthesiser's sources (song_audio.js).
 'use strict';
 
-importScripts('wav_file.js');
-
-const core = import('./synth/spessasynth_core.js');
+const core = import(synthCoreUrl());
 // The synthesiser's block: how often the song's events are taken, as in
 // the audio thread.
 const kBlockFrames = 128;

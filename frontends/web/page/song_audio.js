@@ -1,12 +1,15 @@
-// The sound of the page: the SoundFont synthesiser (spessasynth, bundled in
-// synth/) and the General MIDI sound font, both fetched from the page's own
-// site on the first Play or render and kept; a sound font the user drops
-// takes the place of the page's. Also the offline render of a song to
-// audio. Nothing is fetched from anywhere else.
+// The sound of the page: the SoundFont synthesiser (spessasynth, whose
+// modules come in synth_source.js) and the General MIDI sound font, both
+// loaded from the page's own site on the first Play or render and kept; a
+// sound font the user drops takes the place of the page's. Also the
+// offline render of a song to audio. Nothing is loaded from anywhere else.
+// All of it works in a page opened from disk too: the modules, the worklet
+// and the workers start from blob: and data: URLs, and the sound font
+// comes by a <script> element where the page may not fetch it.
 'use strict';
 
-const kSynthDir = 'synth/';
-const kPageSoundFont = {url: 'sound-font/TimGM6mb.sf3', name: 'TimGM6mb (General MIDI)'};
+const kPageSoundFont = {url: 'sound-font/TimGM6mb.sf3', script: 'sound-font/TimGM6mb.sf3.js',
+                        name: 'TimGM6mb (General MIDI)'};
 const kSampleRate = 44100;
 // How long the voices ring on after the last event in a render.
 const kTailSeconds = 2;
@@ -15,6 +18,7 @@ const songAudio = {
   library: null,    // promise of {lib, core}
   soundFont: null,  // promise of {name, bytes: ArrayBuffer}
   live: null,       // promise of {context, synth, sequencer}
+  rendererUrl: null,  // the blob: URL of the render workers' script
   liveSoundFont: null,  // the sound font the live synthesiser holds
   // The workers that render songs offline: {worker, queue of what it was
   // asked, font: the sound font it holds}.
@@ -38,19 +42,43 @@ function setUpSynth(synth, core) {
   synth.setSystemParameter('interpolationType', core.InterpolationTypes.linear);
 }
 
+// The synthesiser's modules: lib imports core by the same URL as the
+// page does, so both share one core.
 function synthLibrary() {
-  songAudio.library ??= Promise.all([import(`./${kSynthDir}spessasynth_lib.js`),
-                                     import('spessasynth_core')])
-      .then(([lib, core]) => ({lib, core}));
+  songAudio.library ??= (async () => {
+    const core = synthCoreUrl();
+    const lib = synthModuleUrl(importingFrom(kSynthLib, 'spessasynth_core', core));
+    const [libModule, coreModule] = await Promise.all([import(lib), import(core)]);
+    return {lib: libModule, core: coreModule};
+  })();
   return songAudio.library;
 }
 
 function currentSoundFont() {
-  songAudio.soundFont ??= fetch(kPageSoundFont.url).then((response) => {
-    if (!response.ok) throw new Error(`the page's sound font is missing (${response.status})`);
-    return response.arrayBuffer();
-  }).then((bytes) => ({name: kPageSoundFont.name, bytes}));
+  songAudio.soundFont ??= pageSoundFontBytes().then((bytes) => ({name: kPageSoundFont.name, bytes}));
   return songAudio.soundFont;
+}
+
+// The page's sound font file (an ArrayBuffer): fetched from the site, or
+// opened from disk, where nothing may be fetched, from its script.
+async function pageSoundFontBytes() {
+  if (location.protocol === 'file:') {
+    await loadScript(kPageSoundFont.script);
+    const text = self.vortanPageSoundFont;
+    delete self.vortanPageSoundFont;
+    return bytesOfBase64(text).buffer;
+  }
+  const response = await fetch(kPageSoundFont.url);
+  if (!response.ok) throw new Error(`the page's sound font is missing (${response.status})`);
+  return response.arrayBuffer();
+}
+
+function bytesOfBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
 }
 
 // A sound font the user gave: used from now on, live and in renders.
@@ -68,7 +96,9 @@ async function liveSynth() {
   songAudio.live ??= (async () => {
     const {lib, core} = await synthLibrary();
     const context = new AudioContext({sampleRate: kSampleRate});
-    await context.audioWorklet.addModule(`${kSynthDir}spessasynth_processor.min.js`);
+    // A worklet takes no blob: URL in a page opened from disk, but a data: URL.
+    await context.audioWorklet.addModule(
+        `data:text/javascript;charset=utf-8,${encodeURIComponent(kSynthProcessor)}`);
     const synth = new lib.WorkletSynthesizer(context);
     synth.connect(context.destination);
     await synth.isReady;
@@ -201,8 +231,19 @@ function askRenderer(renderer, message, moved) {
 
 function renderers(count) {
   while (songAudio.renderers.length < count)
-    songAudio.renderers.push({worker: new Worker('render_worker.js'), queue: Promise.resolve(), font: null});
+    songAudio.renderers.push({worker: new Worker(renderWorkerUrl()), queue: Promise.resolve(), font: null});
   return songAudio.renderers.slice(0, count);
+}
+
+// The blob: URL the render workers start from: their script, after the
+// sources of the synthesiser's modules it imports.
+function renderWorkerUrl() {
+  songAudio.rendererUrl ??= URL.createObjectURL(new Blob([
+    "'use strict';\n",
+    `const kSynthCore = ${JSON.stringify(kSynthCore)};\n`,
+    `const kSynthVorbis = ${JSON.stringify(kSynthVorbis)};\n`,
+    kRenderWorkerSource], {type: 'text/javascript'}));
+  return songAudio.rendererUrl;
 }
 
 // Has renderer do task with data and the sound font; moved: what is
