@@ -22,7 +22,7 @@ import {demoToDrop, maximalSong} from './demo_files.mjs';
 import {sections} from './section_names.mjs';
 import {readWav, renderWav} from './rendered_wav.mjs';
 import {filePayloads, launchBrowser, openPage, openWithSong, serveSite} from './site_browser.mjs';
-import {sineSoundFont} from './sound_font.mjs';
+import {dropSineFont, sineSoundFont} from './sound_font.mjs';
 
 // The page as it loads (the converter and the scripts); the synthesiser and
 // the sound font come only with Play, the lead sheet's writers only when a
@@ -124,10 +124,7 @@ test('a sound font dropped or chosen in the card is used and named', async () =>
   const fontName = () => card.locator('.sound-font-name').textContent();
   assert.equal(await fontName(), 'TimGM6mb (General MIDI)');
 
-  await page.locator('#drop input[type=file]').setInputFiles(
-      [{name: 'SINE.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
-  await page.waitForFunction(() => document.querySelector('[data-song="DEMO.EX"] .sound-font-name')
-                                       .textContent === 'SINE.SF2');
+  await dropSineFont(page);
   const sine = await renderWav(page, card);
   assert.ok(sine.rms > -50, `level ${sine.rms} dB`);
   assert.ok(Math.abs(sine.rms - plain.rms) > 0.5 || !sine.samples.every((s, i) => s === plain.samples[i]),

@@ -17,7 +17,7 @@ import {pathToFileURL} from 'node:url';
 import {demoToDrop} from './demo_files.mjs';
 import {renderWav} from './rendered_wav.mjs';
 import {launchBrowser, openWithSong} from './site_browser.mjs';
-import {sineSoundFont} from './sound_font.mjs';
+import {dropSineFont} from './sound_font.mjs';
 
 const site = path.resolve(process.env.VORTAN_SITE ?? '');
 let browser, demo;
@@ -43,10 +43,7 @@ test('opened from disk the page plays the demo and renders it, with its sound fo
   assert.ok(wav.seconds >= demo.seconds && wav.seconds <= demo.seconds + 4, `${wav.seconds} s`);
   assert.ok(wav.rms > -40, `level ${wav.rms} dB`);
 
-  await page.locator('#drop input[type=file]').setInputFiles(
-      [{name: 'SINE.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
-  await page.waitForFunction(() => document.querySelector('[data-song="DEMO.EX"] .sound-font-name')
-                                       .textContent === 'SINE.SF2');
+  await dropSineFont(page);
   const sine = await renderWav(page, card);
   assert.ok(sine.rms > -50, `level ${sine.rms} dB`);
   assert.ok(!sine.samples.every((s, i) => s === wav.samples[i]), 'the render sounds otherwise');

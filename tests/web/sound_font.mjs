@@ -71,3 +71,12 @@ export function sineSoundFont(title = 'Sine test') {
   const body = Buffer.concat([Buffer.from('sfbk', 'latin1'), info, sdta, pdta]);
   return chunk('RIFF', body);
 }
+
+// Drops the sine font as SINE.SF2 on the page and waits until the card of
+// the song stem.EX names it as the font in use.
+export async function dropSineFont(page, stem = 'DEMO') {
+  await page.locator('#drop input[type=file]').setInputFiles(
+      [{name: 'SINE.SF2', mimeType: 'application/octet-stream', buffer: sineSoundFont()}]);
+  await page.waitForFunction((song) => document.querySelector(`[data-song="${song}"] .sound-font-name`)
+                                           .textContent === 'SINE.SF2', `${stem}.EX`);
+}
