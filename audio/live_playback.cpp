@@ -18,7 +18,7 @@ struct LivePlayback::Driver {
 LivePlayback::LivePlayback(std::string_view smf, const PlaySettings& settings,
                            const std::string& driver)
     : synthesizer_(std::make_unique<Synthesizer>(
-          smf, settings, 1, Synthesizer::SampleLoading::kAllAtStart)) {
+          smf, settings, 1, Synthesizer::UnforeseenProgram::kIgnored)) {
   fluid_settings_t* s = synthesizer_->settings();
   if (!driver.empty() &&
       fluid_settings_setstr(s, "audio.driver", driver.c_str()) != FLUID_OK)

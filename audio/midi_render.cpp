@@ -72,7 +72,7 @@ void RenderMidi(std::string_view smf, const PlaySettings& settings, bool stems,
                 RenderSink& sink) {
   const int groups = stems ? kMidiChannels : 1;
   Synthesizer synthesizer(smf, settings, groups,
-                          Synthesizer::SampleLoading::kWhenSelected);
+                          Synthesizer::UnforeseenProgram::kDecoded);
   Block block(groups, stems);
   synthesizer.Start();
   while (!synthesizer.Ended()) {

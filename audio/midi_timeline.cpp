@@ -52,10 +52,39 @@ int DataBytes(uint8_t status) {
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
+// Notes what a channel message tells: a channel that sounds, and the
+// instruments it selects. programChanged: by channel, whether a program
+// change came before in this track.
+void TakeChannelMessage(uint8_t status, uint8_t first, uint8_t second,
+                        std::array<bool, kMidiChannels>& programChanged,
+                        MidiTimeline& timeline) {
+  const int channel = status & 0x0F;
+  ChannelPrograms& programs = timeline.programs[channel];
+  const uint8_t value = first & 0x7F;
+  switch (status & 0xF0) {
+    case 0x90:
+      if (second == 0) break;
+      timeline.channelHasNotes[channel] = true;
+      if (!programChanged[channel]) programs.playsTheFirstInstrument = true;
+      break;
+    case 0xB0:
+      if (value == 0) programs.bankMsbs.set(second & 0x7F);
+      if (value == 32) programs.bankLsbs.set(second & 0x7F);
+      break;
+    case 0xC0:
+      programs.programs.set(value);
+      programChanged[channel] = true;
+      break;
+    default:
+      break;
+  }
+}
+
 void ReadTrack(std::string_view chunk, MidiTimeline& timeline) {
   ByteReader track(chunk);
   int64_t tick = 0;
   uint8_t runningStatus = 0;
+  std::array<bool, kMidiChannels> programChanged{};
   while (!track.AtEnd()) {
     tick += track.VariableLength();
     uint8_t status = track.Byte();
@@ -70,18 +99,19 @@ void ReadTrack(std::string_view chunk, MidiTimeline& timeline) {
       }
     } else if (status == 0xF0 || status == 0xF7) {
       track.Take(track.VariableLength());
+      timeline.hasSystemExclusive = true;
     } else {
+      uint8_t first = status;  // without a status, the first data byte
       if (status & 0x80) {
         runningStatus = status;
-        track.Byte();
+        first = track.Byte();
       } else if (runningStatus != 0) {
-        status = runningStatus;  // the byte read was the first data byte
+        status = runningStatus;
       } else {
         throw AudioError("not a Standard MIDI File (data without a status)");
       }
-      uint8_t velocity = DataBytes(status) == 2 ? track.Byte() : 0;
-      if ((status & 0xF0) == 0x90 && velocity > 0)
-        timeline.channelHasNotes[status & 0x0F] = true;
+      uint8_t second = DataBytes(status) == 2 ? track.Byte() : 0;
+      TakeChannelMessage(status, first, second, programChanged, timeline);
     }
     timeline.endTick = std::max(timeline.endTick, tick);
   }

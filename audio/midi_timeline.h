@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,30 @@ struct TempoChange {
   int64_t microsPerQuarter = 500000;
 };
 
+// The instruments one channel may select: every value its bank selects
+// (controllers 0 and 32) and program changes take, whatever their order,
+// and 0 for a bank never selected.
+struct ChannelPrograms {
+  std::bitset<128> bankMsbs = 1;
+  std::bitset<128> bankLsbs = 1;
+  std::bitset<128> programs;
+  // A note sounds that no program change comes before in its track: it
+  // plays the instrument every channel starts with.
+  bool playsTheFirstInstrument = false;
+};
+
 // What playing a Standard MIDI File takes from it besides its notes: the
-// time of every tick, its length, and the channels that sound.
+// time of every tick, its length, the channels that sound and the
+// instruments they select.
 struct MidiTimeline {
   int ticksPerQuarter = 96;
   std::vector<TempoChange> tempos;  // by tick; 120 beats per minute before
   int64_t endTick = 0;              // the last event of any track
   std::array<bool, kMidiChannels> channelHasNotes{};
+  std::array<ChannelPrograms, kMidiChannels> programs;
+  // System exclusive messages, some of which reset every channel's
+  // instrument.
+  bool hasSystemExclusive = false;
 
   // Seconds from the start to tick at the file's own tempo.
   double SecondsAt(int64_t tick) const;

@@ -2,7 +2,9 @@
 
 #include <glib.h>
 
+#include <bitset>
 #include <mutex>
+#include <set>
 #include <string>
 #ifdef _OPENMP
 #include <omp.h>
@@ -50,6 +52,28 @@ void SetUpLibrary() {
   });
 }
 
+// fluidsynth's most MIDI channels.
+constexpr int kMaxMidiChannels = 256;
+
+// Channels to hold every instrument the song's channels may select, each
+// on one: at most one for every combination of a channel's bank selects
+// and programs.
+int HoldersNeeded(const MidiTimeline& timeline) {
+  int holders = 0;
+  for (const ChannelPrograms& programs : timeline.programs)
+    holders +=
+        static_cast<int>(programs.bankMsbs.count() * programs.bankLsbs.count() *
+                         programs.programs.count()) +
+        (programs.playsTheFirstInstrument ? 1 : 0);
+  return holders;
+}
+
+template <class Visit>
+void ForEachSet(const std::bitset<128>& values, Visit visit) {
+  for (int value = 0; value < 128; ++value)
+    if (values[static_cast<size_t>(value)]) visit(value);
+}
+
 }  // namespace
 
 std::string TakeSynthesizerError() {
@@ -60,8 +84,10 @@ std::string TakeSynthesizerError() {
 }
 
 Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
-                         int audioGroups, SampleLoading loading)
-    : play_(settings), settings_(new_fluid_settings()) {
+                         int audioGroups, UnforeseenProgram unforeseen)
+    : play_(settings),
+      timeline_(ReadMidiTimeline(smf)),
+      settings_(new_fluid_settings()) {
   SetUpLibrary();
   fluid_settings_t* s = settings_.get();
   fluid_settings_setnum(s, "synth.sample-rate", kSampleRate);
@@ -72,26 +98,39 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_settings_setint(s, "synth.lock-memory", 0);
   // Only for compressed samples: an SF2's samples, loaded one by one, would
   // lose what the interpolation reads beyond a sample's end in the whole
-  // block, and sound slightly different.
-  decodesWhenSelected_ = loading == SampleLoading::kWhenSelected &&
-                         HasCompressedSamples(settings.soundFont);
-  if (decodesWhenSelected_)
+  // block, and sound slightly different. A song whose instruments cannot
+  // all be foreseen has the whole font decoded.
+  const int holders = HoldersNeeded(timeline_);
+  holdsSongsInstruments_ = HasCompressedSamples(settings.soundFont) &&
+                           !timeline_.hasSystemExclusive &&
+                           holders <= kMaxMidiChannels - kMidiChannels;
+  ignoresUnforeseen_ =
+      holdsSongsInstruments_ && unforeseen == UnforeseenProgram::kIgnored;
+  if (holdsSongsInstruments_) {
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(s, "synth.midi-channels", kMidiChannels + holders);
+    // The player would otherwise reset every channel as it starts, the
+    // holding ones with them.
+    fluid_settings_setint(s, "player.reset-synth", 0);
+  }
   fluid_settings_setstr(s, "player.timing-source", "sample");
   TakeSynthesizerError();
   synth_.reset(new_fluid_synth(s));
   if (!synth_)
     throw AudioError("the synthesiser cannot start" + TakeSynthesizerError());
   // A file that is no sound font at all is not handed to the loaders,
-  // which would try it as every kind they know and complain aloud.
-  if (!fluid_is_soundfont(settings.soundFont.c_str()) ||
-      fluid_synth_sfload(synth(), settings.soundFont.c_str(), 1) ==
-          FLUID_FAILED)
+  // which would try it as every kind they know and complain aloud. Loading
+  // selects the first instrument on every channel, which where only the
+  // song's instruments are decoded is left to the song.
+  const int fontId =
+      fluid_is_soundfont(settings.soundFont.c_str())
+          ? fluid_synth_sfload(synth(), settings.soundFont.c_str(),
+                               holdsSongsInstruments_ ? 0 : 1)
+          : FLUID_FAILED;
+  if (fontId == FLUID_FAILED)
     throw AudioError(settings.soundFont + ": not a sound font that loads" +
                      TakeSynthesizerError());
-  // Loading selects the first instrument on every channel: where its
-  // samples are decoded only now, they may fail although the font loaded.
-  CheckSamples();
+  if (holdsSongsInstruments_) HoldSongsInstruments(fontId);
   // Linear interpolation of the samples: a fifth of the work less than
   // the default (fourth order), for a difference some 30 dB under the music.
   fluid_synth_set_interp_method(synth(), -1, FLUID_INTERP_LINEAR);
@@ -105,8 +144,50 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   TakeSynthesizerError();
 }
 
+// Selects every instrument the song's channels may select, each once, on
+// a channel of its own beyond the song's: its samples are decoded now and
+// stay decoded while the song's channels change between instruments. The
+// song's channels are then left as a new synthesiser has them, the first
+// instrument only where it plays.
+void Synthesizer::HoldSongsInstruments(int fontId) {
+  fluid_synth_t* synth = this->synth();
+  std::set<fluid_preset_t*> held;
+  int holder = kMidiChannels;
+  auto hold = [&](int channel) {
+    CheckSamples();
+    fluid_preset_t* preset = fluid_synth_get_channel_preset(synth, channel);
+    if (preset && held.insert(preset).second)
+      fluid_synth_program_select(synth, holder++, fontId,
+                                 fluid_preset_get_banknum(preset),
+                                 fluid_preset_get_num(preset));
+  };
+  for (int channel = 0; channel < kMidiChannels; ++channel) {
+    const ChannelPrograms& programs = timeline_.programs[channel];
+    // Through fluidsynth's own choice, so that a missing instrument falls
+    // back to the one the song will hear.
+    ForEachSet(programs.bankMsbs, [&](int msb) {
+      ForEachSet(programs.bankLsbs, [&](int lsb) {
+        ForEachSet(programs.programs, [&](int program) {
+          fluid_synth_cc(synth, channel, 0, msb);
+          fluid_synth_cc(synth, channel, 32, lsb);
+          fluid_synth_program_change(synth, channel, program);
+          hold(channel);
+        });
+      });
+    });
+    fluid_synth_cc(synth, channel, 0, 0);
+    fluid_synth_cc(synth, channel, 32, 0);
+    if (programs.playsTheFirstInstrument) {
+      fluid_synth_program_change(synth, channel, 0);
+      hold(channel);
+    } else {
+      fluid_synth_unset_program(synth, channel);
+    }
+  }
+}
+
 void Synthesizer::CheckSamples() {
-  if (!decodesWhenSelected_) return;
+  if (!holdsSongsInstruments_) return;
   std::string error = TakeSynthesizerError();
   if (!error.empty())
     throw AudioError(play_.soundFont + ": not a sound font that loads" + error);
@@ -131,10 +212,36 @@ bool Synthesizer::Ended() {
   }
 }
 
+// Follows the bank selects, and tells whether a program change selects an
+// instrument held since the start. System messages are not foreseen: some
+// reset every channel's instrument (a song with them in its file has the
+// whole font decoded).
+bool Synthesizer::Foresaw(fluid_midi_event_t* event) {
+  const int type = fluid_midi_event_get_type(event);
+  if (type == 0xF0 || type == 0xFF) return false;
+  const int channel = fluid_midi_event_get_channel(event);
+  if ((type != 0xB0 && type != 0xC0) || channel < 0 || channel >= kMidiChannels)
+    return true;
+  Bank& bank = banks_[static_cast<size_t>(channel)];
+  if (type == 0xB0) {
+    const int control = fluid_midi_event_get_control(event);
+    const int value = fluid_midi_event_get_value(event) & 0x7F;
+    if (control == 0) bank.msb = value;
+    if (control == 32) bank.lsb = value;
+    return true;
+  }
+  const ChannelPrograms& programs = timeline_.programs[channel];
+  return programs.bankMsbs[static_cast<size_t>(bank.msb)] &&
+         programs.bankLsbs[static_cast<size_t>(bank.lsb)] &&
+         programs.programs[static_cast<size_t>(
+             fluid_midi_event_get_program(event) & 0x7F)];
+}
+
 int Synthesizer::HandleEvent(void* data, fluid_midi_event_t* event) {
   auto* self = static_cast<Synthesizer*>(data);
   const int type = fluid_midi_event_get_type(event);
   const int channel = fluid_midi_event_get_channel(event);
+  if (self->ignoresUnforeseen_ && !self->Foresaw(event)) return FLUID_OK;
   if (type != 0x90 && type != 0x80)
     return fluid_synth_handle_midi_event(self->synth(), event);
   int key = fluid_midi_event_get_key(event);

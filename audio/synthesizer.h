@@ -2,10 +2,12 @@
 
 #include <fluidsynth.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "audio/midi_timeline.h"
 #include "audio/play_settings.h"
 
 namespace vortan::audio {
@@ -19,14 +21,16 @@ namespace vortan::audio {
 // does not load or the MIDI file is refused.
 class Synthesizer {
  public:
-  // When the instruments' samples are made ready. A compressed sound font
-  // (SF3) takes long to decode whole (seconds for a large one), and a song
-  // plays few of its instruments; the same samples come out either way.
-  enum class SampleLoading {
-    kAllAtStart,    // everything before the first sample (live playback
-                    // must not wait in the middle of a song)
-    kWhenSelected,  // a compressed font's instruments as the song selects
-                    // them (a render)
+  // A compressed sound font (SF3) takes long to decode whole (seconds for
+  // a large one), and a song plays few of its instruments: of such a font
+  // only the instruments the song's events select are decoded, all before
+  // the first sample, and the same samples come out. What becomes of a
+  // program change those events did not show (a file the player reads
+  // otherwise than they were read):
+  enum class UnforeseenProgram {
+    kIgnored,  // live playback: the channel keeps its instrument, for the
+               // audio thread must never wait for a decode
+    kDecoded,  // a render: its samples are decoded when it comes
   };
 
   // Voices sounding at once (General MIDI asks for 24); a note beyond them
@@ -38,7 +42,7 @@ class Synthesizer {
   // audioGroups: 1 mixes every channel into one stereo output; 16 gives
   // each MIDI channel its own (dry) stereo output.
   Synthesizer(std::string_view smf, const PlaySettings& settings,
-              int audioGroups, SampleLoading loading);
+              int audioGroups, UnforeseenProgram unforeseen);
 
   fluid_settings_t* settings() { return settings_.get(); }
   fluid_synth_t* synth() { return synth_.get(); }
@@ -50,10 +54,10 @@ class Synthesizer {
   bool Ended();
   // No voice sounds any more.
   bool Silent() { return fluid_synth_get_active_voice_count(synth()) == 0; }
-  // Where samples are decoded as the song selects its instruments, throws
-  // AudioError when fluidsynth reported an error since the last check: a
-  // damaged compressed font is found only when an instrument's samples do
-  // not decode, and the render must not go on without them.
+  // Where only the song's instruments are decoded, throws AudioError when
+  // fluidsynth reported an error since the last check: a damaged
+  // compressed font is found only when an instrument's samples do not
+  // decode, and the song must not go on without them.
   void CheckSamples();
 
  private:
@@ -65,10 +69,21 @@ class Synthesizer {
     }
   };
 
+  // Bank selects of one channel as the player sends them.
+  struct Bank {
+    int msb = 0;
+    int lsb = 0;
+  };
+
+  void HoldSongsInstruments(int fontId);
+  bool Foresaw(fluid_midi_event_t* event);
   static int HandleEvent(void* data, fluid_midi_event_t* event);
 
   PlaySettings play_;
-  bool decodesWhenSelected_ = false;
+  MidiTimeline timeline_;
+  bool holdsSongsInstruments_ = false;
+  bool ignoresUnforeseen_ = false;
+  std::array<Bank, kMidiChannels> banks_{};
   int totalTicks_ = 0;
   // Declared in the order they are made, so they go in the reverse one.
   std::unique_ptr<fluid_settings_t, Deleter<delete_fluid_settings>> settings_;

@@ -156,7 +156,8 @@ double PeakFrequency(const std::vector<float>& stereo, int sampleRate,
   return (static_cast<double>(peak) + offset) * sampleRate / kSpectrumFrames;
 }
 
-std::string ChordMidi(const std::vector<TestNote>& notes, int ticks) {
+std::string ChordMidi(const std::vector<TestNote>& notes, int ticks,
+                      const std::string& afterwards) {
   std::string events;
   for (const TestNote& note : notes) {
     events += '\0';
@@ -178,7 +179,7 @@ std::string ChordMidi(const std::vector<TestNote>& notes, int ticks) {
     events += static_cast<char>(notes[i].key);
     events += static_cast<char>(0);
   }
-  events += std::string("\0\xFF\x2F\0", 4);
+  events += afterwards + std::string("\0\xFF\x2F\0", 4);
   std::string smf = "MThd";
   Put(smf, 6, 4);
   Put(smf, 0, 2);

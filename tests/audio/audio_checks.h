@@ -52,12 +52,14 @@ double PeakFrequency(const std::vector<float>& stereo, int sampleRate,
 
 // A format 0 Standard MIDI File at 120 beats per minute, 96 ticks per
 // quarter note: notes (channel from 0, key) that sound together from tick 0
-// for the given ticks, each channel first given its program.
+// for the given ticks, each channel first given its program; then the
+// events afterwards (each after its delta time).
 struct TestNote {
   int channel = 0;
   int program = 0;
   int key = 69;
 };
-std::string ChordMidi(const std::vector<TestNote>& notes, int ticks);
+std::string ChordMidi(const std::vector<TestNote>& notes, int ticks,
+                      const std::string& afterwards = "");
 
 }  // namespace vortan::test

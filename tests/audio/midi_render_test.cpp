@@ -11,12 +11,12 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <utility>
 
 #include "audio/audio_encoding.h"
 #include "audio/audio_error.h"
 #include "audio/sound_font.h"
 #include "tests/audio/audio_checks.h"
+#include "tests/audio/compressed_font.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan::test {
@@ -86,75 +86,15 @@ TEST(MidiRender, GivesTheSameSamplesEveryTimeAndEndsWhenTheSoundDies) {
   EXPECT_TRUE(first.channels[0].empty());
 }
 
-using SubChunks = std::vector<std::pair<std::string, std::string>>;
-
-// Little-endian bytes of a number.
-std::string Bytes(uint32_t value, int count) {
-  std::string bytes(static_cast<size_t>(count), '\0');
-  for (int i = 0; i < count; ++i)
-    bytes[static_cast<size_t>(i)] =
-        static_cast<char>((value >> (8 * i)) & 0xff);
-  return bytes;
-}
-
-// A RIFF chunk, padded to an even size.
-std::string Chunk(const std::string& id, const std::string& data) {
-  return id + Bytes(static_cast<uint32_t>(data.size()), 4) + data +
-         (data.size() % 2 ? std::string(1, '\0') : "");
-}
-
-std::string List(const std::string& type, const SubChunks& chunks) {
-  std::string list = type;
-  for (const auto& [id, data] : chunks) list += Chunk(id, data);
-  return Chunk("LIST", list);
-}
-
 // The head of a sound font: RIFF sfbk, then an INFO list of the given
 // sub-chunks.
 std::string SoundFontHead(const SubChunks& info) {
-  return Chunk("RIFF", "sfbk" + List("INFO", info));
+  return RiffChunk("RIFF", "sfbk" + RiffList("INFO", info));
 }
 
-// A compressed (SF3) sound font of one instrument, the given General MIDI
-// program, whose one sample is no Ogg Vorbis stream at all.
+// A compressed font of one instrument whose sample is no Ogg stream.
 std::string DamagedCompressedFont(int program) {
-  auto name = [](const std::string& text) {
-    return text + std::string(20 - text.size(), '\0');
-  };
-  const std::string terminal(4, '\0');
-  const std::string noModulator(10, '\0');
-  const std::string sampleData(4096, 'x');
-  std::string presets =
-      name("Damaged") + Bytes(static_cast<uint32_t>(program), 2) + Bytes(0, 2) +
-      Bytes(0, 2) + std::string(12, '\0') + name("EOP") + Bytes(0, 2) +
-      Bytes(0, 2) + Bytes(1, 2) + std::string(12, '\0');
-  // Zones: a generator list each (the instrument, the sample), then the
-  // terminal records.
-  std::string bags = Bytes(0, 2) + Bytes(0, 2) + Bytes(1, 2) + Bytes(1, 2);
-  std::string instrumentGenerator = Bytes(41, 2) + Bytes(0, 2) + terminal;
-  std::string instruments =
-      name("Damaged") + Bytes(0, 2) + name("EOI") + Bytes(1, 2);
-  std::string sampleGenerator = Bytes(53, 2) + Bytes(0, 2) + terminal;
-  const uint32_t kCompressedMono = 0x11;
-  std::string samples =
-      name("Damaged") + Bytes(0, 4) + Bytes(4096, 4) + Bytes(0, 4) +
-      Bytes(0, 4) + Bytes(44100, 4) + Bytes(69, 1) + Bytes(0, 1) + Bytes(0, 2) +
-      Bytes(kCompressedMono, 2) + name("EOS") + std::string(26, '\0');
-  return Chunk("RIFF",
-               "sfbk" +
-                   List("INFO", {{"ifil", Bytes(3, 2) + Bytes(0, 2)},
-                                 {"isng", std::string("EMU8000\0", 8)},
-                                 {"INAM", std::string("Damaged\0", 8)}}) +
-                   List("sdta", {{"smpl", sampleData}}) +
-                   List("pdta", {{"phdr", presets},
-                                 {"pbag", bags},
-                                 {"pmod", noModulator},
-                                 {"pgen", instrumentGenerator},
-                                 {"inst", instruments},
-                                 {"ibag", bags},
-                                 {"imod", noModulator},
-                                 {"igen", sampleGenerator},
-                                 {"shdr", samples}}));
+  return CompressedFont({{program, std::string(4096, 'x')}});
 }
 
 TEST(MidiRender, RefusesWhatIsNoSoundFont) {
@@ -163,8 +103,9 @@ TEST(MidiRender, RefusesWhatIsNoSoundFont) {
   WriteFile(dir / "cut.sf2", font.substr(0, font.size() / 2));
   WriteFile(dir / "text.sf2", "not a sound font at all");
   WriteFile(dir / "riff.sf2", std::string("RIFF\x04\0\0\0sfbk", 12));
-  // A compressed font is decoded as the song selects its instruments: the
-  // first one when the font is loaded, the flute when the song starts.
+  // Of a compressed font the instruments the song selects are decoded
+  // before it starts: the flute, or the piano that stands in for a font
+  // without one.
   WriteFile(dir / "piano.sf3", DamagedCompressedFont(0));
   WriteFile(dir / "flute.sf3", DamagedCompressedFont(kFlute));
   for (std::string name : {"missing.sf2", "cut.sf2", "text.sf2", "riff.sf2",

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <initializer_list>
+
 #include "audio/audio_error.h"
 #include "tests/audio/audio_checks.h"
 
@@ -39,6 +42,51 @@ TEST(MidiTimeline, FollowsTempoChangesAndSeesTheChannelsWithNotes) {
   EXPECT_DOUBLE_EQ(timeline.LengthSeconds(), 2.5);
   EXPECT_TRUE(timeline.channelHasNotes[2]);
   EXPECT_FALSE(timeline.channelHasNotes[0]);
+}
+
+std::string Header(int division, int tracks) {
+  return std::string("MThd\0\0\0\x06\0\x01\0", 11) + static_cast<char>(tracks) +
+         static_cast<char>(division >> 8) + static_cast<char>(division & 0xFF);
+}
+
+std::bitset<128> Values(std::initializer_list<int> values) {
+  std::bitset<128> set;
+  for (int value : values) set.set(static_cast<size_t>(value));
+  return set;
+}
+
+TEST(MidiTimeline, GathersTheInstrumentsEachChannelMaySelect) {
+  // Channel 1: a note before its bank selects and programs (two in running
+  // status each). Channel 2: a program, then a note; but a note in the
+  // second track has no program before it there. Channel 3: a program,
+  // then a note.
+  std::string first = std::string("\x00\x90\x40\x64", 4) +
+                      std::string("\x00\xB0\x00\x02\x00\x20\x05", 7) +
+                      std::string("\x00\xC0\x07\x00\x09", 5) +
+                      std::string("\x00\xC1\x03\x00\x91\x40\x64", 7) +
+                      std::string("\x00\xC2\x04\x00\x92\x40\x64", 7) +
+                      std::string("\x00\xFF\x2F\x00", 4);
+  std::string second = std::string("\x00\xF0\x05\x7E\x7F\x09\x01\xF7", 8) +
+                       std::string("\x10\x91\x41\x64", 4) +
+                       std::string("\x00\xFF\x2F\x00", 4);
+  audio::MidiTimeline timeline =
+      ReadMidiTimeline(Header(96, 2) + Track(first) + Track(second));
+
+  const auto& programs = timeline.programs;
+  EXPECT_EQ(programs[0].bankMsbs, Values({0, 2}));
+  EXPECT_EQ(programs[0].bankLsbs, Values({0, 5}));
+  EXPECT_EQ(programs[0].programs, Values({7, 9}));
+  EXPECT_EQ(programs[1].programs, Values({3}));
+  EXPECT_EQ(programs[1].bankMsbs, Values({0}));
+  EXPECT_EQ(programs[2].programs, Values({4}));
+  EXPECT_TRUE(programs[0].playsTheFirstInstrument);
+  EXPECT_TRUE(programs[1].playsTheFirstInstrument);
+  EXPECT_FALSE(programs[2].playsTheFirstInstrument);
+  EXPECT_FALSE(programs[3].playsTheFirstInstrument);
+  EXPECT_TRUE(programs[3].programs.none());
+  EXPECT_TRUE(timeline.hasSystemExclusive);
+  EXPECT_FALSE(
+      ReadMidiTimeline(ChordMidi({{0, 0, 60}}, 96)).hasSystemExclusive);
 }
 
 TEST(MidiTimeline, RefusesWhatIsNoMidiFile) {

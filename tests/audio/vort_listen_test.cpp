@@ -10,6 +10,7 @@
 
 #include "capture/section_kind.h"
 #include "tests/audio/audio_checks.h"
+#include "tests/audio/compressed_font.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -217,6 +218,42 @@ TEST_F(VortListen, PlaysThroughAnAudioDriverToTheEnd) {
   EXPECT_LE(played.Seconds(), 1.0 + audio::kMaxTailSeconds + 1);
   EXPECT_GT(RmsDbfs(played.samples), -50);
   EXPECT_NEAR(PeakFrequency(played.samples, played.sampleRate, 0.2), 440, 3);
+}
+
+// Of a compressed font only the song's instruments are decoded, before it
+// starts: a damaged instrument the song never selects does not stop it, one
+// it selects, even late, stops it before a sound.
+TEST_F(VortListen, ACompressedFontGivesOnlyTheSongsInstruments) {
+  WriteFile(dir_ / "tones.sf3", CompressedFont({{0, OggVorbisTone(440, 1.5)},
+                                                {73, std::string(4096, 'x')}}));
+  WriteFile(dir_ / "piano.MID", ChordMidi({{0, 0, 69}}, 192));
+  // The piano, then the flute on the same channel once the note has ended.
+  WriteFile(dir_ / "late.MID",
+            ChordMidi({{0, 0, 69}}, 192, std::string("\x60\xC0\x49", 3)));
+  const std::vector<std::string> play = {"play", "--driver", "file"};
+  const std::vector<std::string> render = {"render", "-o", "out.wav"};
+  for (const auto& command : {play, render}) {
+    const std::string output =
+        command[0] == "play" ? "fluidsynth.wav" : "out.wav";
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--soundfont", "tones.sf3", "piano.MID"});
+    ProgramResult result = Vort(args);
+    ASSERT_EQ(result.exitStatus, 0) << result.Describe();
+    EXPECT_NEAR(PeakFrequency(ReadAudioFile(dir_ / output).samples, 44100, 0.2),
+                440, 3)
+        << command[0];
+    std::remove((dir_ / output).c_str());
+
+    args.back() = "late.MID";
+    result = Vort(args);
+    EXPECT_EQ(result.exitStatus, 1) << result.Describe();
+    EXPECT_NE(result.err.find("late.MID: tones.sf3: not a sound font that "
+                              "loads"),
+              std::string::npos)
+        << result.Describe();
+    EXPECT_EQ(result.out, "") << command[0];
+    EXPECT_FALSE(FileExists(dir_ / output)) << command[0];
+  }
 }
 
 TEST_F(VortListen, PlaySaysWhenNoAudioOutputOpens) {
