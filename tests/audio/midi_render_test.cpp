@@ -11,9 +11,11 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "audio/audio_encoding.h"
 #include "audio/audio_error.h"
+#include "audio/live_playback.h"
 #include "audio/sound_font.h"
 #include "tests/audio/audio_checks.h"
 #include "tests/audio/compressed_font.h"
@@ -97,6 +99,20 @@ std::string DamagedCompressedFont(int program) {
   return CompressedFont({{program, std::string(4096, 'x')}});
 }
 
+// A render, and live playback as far as its audio output (there is no
+// driver of that name: only a sound font that loads gets there).
+const std::vector<std::pair<const char*, void (*)(const PlaySettings&)>>
+    kWaysToPlay = {
+        {"render",
+         [](const PlaySettings& settings) {
+           RenderToMemory(kFluteAndSnare, settings, false);
+         }},
+        {"live",
+         [](const PlaySettings& settings) {
+           audio::LivePlayback(kFluteAndSnare, settings, "nosuch");
+         }},
+};
+
 TEST(MidiRender, RefusesWhatIsNoSoundFont) {
   TempDir dir;
   std::string font = ReadFile(Settings().soundFont);
@@ -112,14 +128,16 @@ TEST(MidiRender, RefusesWhatIsNoSoundFont) {
                            "piano.sf3", "flute.sf3"}) {
     PlaySettings settings = Settings();
     settings.soundFont = dir / name;
-    try {
-      RenderToMemory(kFluteAndSnare, settings, false);
-      ADD_FAILURE() << name << " was taken";
-    } catch (const audio::AudioError& error) {
-      EXPECT_NE(std::string(error.what())
-                    .find(settings.soundFont + ": not a sound font"),
-                std::string::npos)
-          << error.what();
+    for (const auto& [way, play] : kWaysToPlay) {
+      try {
+        play(settings);
+        ADD_FAILURE() << name << " was taken by " << way;
+      } catch (const audio::AudioError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find(settings.soundFont + ": not a sound font"),
+                  std::string::npos)
+            << way << ": " << error.what();
+      }
     }
   }
 }
