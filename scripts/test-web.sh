@@ -26,4 +26,5 @@ node --test "$root/tests/web/wasm_matches_native.test.mjs" "$root/tests/web/page
   "$root/tests/web/offline.test.mjs" \
   "$root/tests/web/player.test.mjs" "$root/tests/web/player_settings.test.mjs" \
   "$root/tests/web/player_from_disk.test.mjs" \
+  "$root/tests/web/render_files.test.mjs" \
   "$root/tests/web/sheet.test.mjs"

@@ -81,7 +81,8 @@ function readTrack(bytes, pos, end, song) {
       if (type === 0x01) song.texts.push({tick, text: String.fromCharCode(...data)});
       if (type === 0x58) song.timeSignatures.push({tick, numerator: data[0], denominator: 2 ** data[1]});
     } else if (status === 0xF0 || status === 0xF7) {
-      pos += varLength();
+      const length = varLength();  // read before pos is added to
+      pos += length;
     } else {
       const kind = status >> 4;
       const channel = (status & 15) + 1;

@@ -140,14 +140,20 @@ function eachNoteOfTrack(bytes, pos, end, visit) {
     }
     return value;
   };
+  // A length is read before it is added: pos += varLength() would add it
+  // to pos as it was before the length's own bytes.
+  const skipData = () => {
+    const length = varLength();
+    pos += length;
+  };
   while (pos < end) {
     tick += varLength();
     if (bytes[pos] >= 0x80) status = bytes[pos++];
     if (status === 0xFF) {
       ++pos;
-      pos += varLength();
+      skipData();
     } else if (status === 0xF0 || status === 0xF7) {
-      pos += varLength();
+      skipData();
     } else {
       const kind = status >> 4;
       if (kind === 0x8 || kind === 0x9) visit(pos, kind, (status & 15) + 1, tick);

@@ -1,0 +1,59 @@
+// What the page's render makes of a song and gives back, tested in node on
+// bytes built here: the MIDI file with the settings applied and cut into
+// parts (song_audio.js) and the same file as the pictures read it
+// (midi_reader.js).
+
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {pageScripts} from './page_script.mjs';
+
+// A MIDI file of one track at 96 ticks a quarter: a text and a sysex event
+// (whose length bytes come before their data, as every meta event's do),
+// then a note on channel 1 and a drum hit on channel 10. A reader that
+// loses its place after the text takes the delta and data after it for
+// notes.
+function midiFile({key = 60, velocity = 100, drum = 38} = {}) {
+  const events = [
+    0x00, 0xFF, 0x01, 0x01, 0x5D,              // text "]"
+    0x98, 0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,  // sysex, after a two-byte delta
+    0x00, 0x90, key, velocity,
+    0x00, 0x99, drum, 90,
+    0x60, 0x80, key, 64,
+    0x00, 0x89, drum, 0,
+    0x00, 0xFF, 0x2F, 0x00,
+  ];
+  const header = [0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 1, 0, 96];
+  const track = [0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, events.length];
+  return Uint8Array.from([...header, ...track, ...events]);
+}
+
+test('the render\'s MIDI file moves and silences the notes the settings say, and only those bytes', () => {
+  const page = pageScripts('song_audio.js');
+  for (const {muted, transpose, expected} of [
+    {muted: [], transpose: 12, expected: {key: 72}},
+    {muted: [], transpose: -12, expected: {key: 48}},
+    {muted: [1], transpose: 0, expected: {velocity: 0}},
+    {muted: [10], transpose: 5, expected: {key: 65}},  // a muted drum hit still ends: its note-off stays
+  ]) {
+    const adjusted = page.adjustedMidi(midiFile(), new Set(muted), transpose);
+    const want = midiFile(expected);
+    if (muted.includes(10)) want[14 + 8 + 19] = 0;  // the drum hit's velocity
+    assert.deepEqual([...adjusted], [...want], `muted ${muted}, ${transpose} semitones`);
+  }
+});
+
+test('the render\'s parts hold every note once, and a part sounds only its own', () => {
+  const page = pageScripts('song_audio.js');
+  const parts = page.renderParts(midiFile());
+  assert.deepEqual(Array.from(parts, (part) => [...part]).flat().sort(), ['1 60', 'drums']);
+  const drumsOnly = page.partOfSong(midiFile(), new Set(['drums']));
+  assert.deepEqual([...drumsOnly], [...midiFile({velocity: 0})]);
+});
+
+test('the pictures read the notes of the same file at their ticks', () => {
+  const {tracks: [track], texts} = pageScripts('midi_reader.js').readMidi(midiFile());
+  assert.deepEqual([...track.notes.pitch], [60, 38]);
+  assert.deepEqual([...track.notes.start, ...track.notes.end], [3072, 3072, 3168, 3168]);
+  assert.deepEqual(Array.from(texts, ({tick, text}) => [tick, text]), [[0, ']']]);
+});
