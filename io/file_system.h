@@ -22,6 +22,8 @@ class FileHandle {
   virtual void Seek(int64_t position) = 0;
   virtual int64_t Size() = 0;
   virtual void Close() = 0;
+  // The system's descriptor of the open file; -1 where there is none.
+  virtual int descriptor() const { return -1; }
 };
 
 // What Folder::Link did: every outcome is an expected one.
@@ -30,6 +32,13 @@ enum class LinkResult {
   kNoSuchFile,  // there is no file of the name
   kNameTaken,   // the second name is taken
   kNotLinked,   // the folder's file system gives this file no second name
+};
+
+// What stands at the name a new file is to take.
+enum class Occupant {
+  kNothing,      // the name is free
+  kReplaceable,  // a file a new one may replace (or the folder cannot tell)
+  kKept,         // a directory, or a file this program may not write
 };
 
 // A folder opened once: its entries are then reached by their names alone,
@@ -54,7 +63,22 @@ class Folder {
   // Gives the file name the second name to (a hard link) where the
   // folder's file system can; never throws.
   virtual LinkResult Link(const std::string& name, const std::string& to) = 0;
-  virtual bool MayReplace(const std::string& name) = 0;
+  // Whether a new file may take the place of name, and whether the name is
+  // taken at all (as FileSystem::MayReplace).
+  virtual Occupant Examine(const std::string& name) = 0;
+  // A new file in the folder that has no name yet, where its file system
+  // can make one: it is marked as in use while open, like CreateNew's, and
+  // nothing of it is left when it is closed without a name, so an
+  // interrupted run has nothing to remove. Null where the folder cannot
+  // make one; CreateNew then gives the usual outcome.
+  virtual std::unique_ptr<FileHandle> CreateUnnamed() { return nullptr; }
+  // Gives file, an open file from CreateUnnamed, the name to, which must be
+  // free (kNameTaken when it is not). Throws IoError with the numbers of
+  // Rename for every other failure.
+  virtual LinkResult NameUnnamed(FileHandle& file, const std::string& to);
+  // Removes name when it still names the open file; false when it names
+  // something else or nothing.
+  virtual bool RemoveIfStill(FileHandle& file, const std::string& name);
   virtual std::vector<std::string> List() = 0;
   // The system's handle of the open folder for a signal handler that must
   // remove a name in it; -1 where entries are reached by their whole path.

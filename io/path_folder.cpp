@@ -34,8 +34,10 @@ class PathFolder : public Folder {
                                            : LinkResult::kNotLinked;
     }
   }
-  bool MayReplace(const std::string& name) override {
-    return fs_.MayReplace(PathOf(name));
+  // Whole paths tell no free name from a file that may be replaced.
+  Occupant Examine(const std::string& name) override {
+    return fs_.MayReplace(PathOf(name)) ? Occupant::kReplaceable
+                                        : Occupant::kKept;
   }
   std::vector<std::string> List() override { return fs_.ListDirectory(dir_); }
   std::string PathOf(const std::string& name) const override {
@@ -52,6 +54,12 @@ class PathFolder : public Folder {
 void FileSystem::Link(const std::string& from, const std::string& to) {
   throw IoError(kAccessDenied, "cannot link", from + " to " + to);
 }
+
+LinkResult Folder::NameUnnamed(FileHandle&, const std::string& to) {
+  throw IoError(kAccessDenied, "cannot link", PathOf(to));
+}
+
+bool Folder::RemoveIfStill(FileHandle&, const std::string&) { return false; }
 
 std::unique_ptr<Folder> FileSystem::OpenFolder(const std::string& dir) {
   return std::make_unique<PathFolder>(*this, dir);

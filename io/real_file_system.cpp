@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "io/file_system.h"
@@ -104,6 +105,8 @@ class PosixFile : public FileHandle {
     if (::close(fd) != 0) throw IoError(kWriteFailure, "cannot close", name_);
   }
 
+  int descriptor() const override { return fd_; }
+
  private:
   int fd_;
   std::string name_;
@@ -164,12 +167,10 @@ std::vector<std::string> SortedEntries(DIR* listing) {
 }
 
 // The new file takes the permission bits, and where the process may the
-// owner and group, of the file it is to replace. Only a courtesy: a file
-// that cannot take them keeps the defaults.
-void TakeAttributesOf(int dirFd, const std::string& like, int fd) {
-  struct stat info;
-  if (::fstatat(dirFd, like.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
-    return;
+// owner and group, of the file it is to replace (found as info). Only a
+// courtesy: a file that cannot take them keeps the defaults.
+void TakeAttributesOf(const struct stat& info, int fd) {
+  if (!S_ISREG(info.st_mode)) return;
   // The owner first: changing it clears the set-id bits, and a failed
   // change of the owner may still leave the group.
   if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
@@ -178,6 +179,23 @@ void TakeAttributesOf(int dirFd, const std::string& like, int fd) {
   }
   ::fchmod(fd, info.st_mode & 0777);
 }
+
+// The error number for an entry of a folder that cannot be renamed or
+// linked.
+int EntryErrorNumber(int error) {
+  if (error == ENOENT) return kFileNotFound;
+  if (error == ENOSPC || error == EDQUOT) return kWriteFailure;
+  return CreateErrorNumber(error);
+}
+
+#ifdef O_TMPFILE
+// Whether this process sees its open files in /proc, through which an
+// unnamed file is given its name; checked once.
+bool ProcessFilesReachable() {
+  static const bool reachable = ::access("/proc/self/fd", X_OK) == 0;
+  return reachable;
+}
+#endif
 
 // A folder held open by its descriptor: names are resolved relative to it.
 class RealFolder : public Folder {
@@ -194,7 +212,15 @@ class RealFolder : public Folder {
       throw IoError(CreateErrorNumber(errno), "cannot create", PathOf(name));
     // Marks the file as in use, for a later clean-up of leftovers.
     ::flock(fd, LOCK_EX | LOCK_NB);
-    if (!like.empty()) TakeAttributesOf(fd_, like, fd);
+    if (!like.empty()) {
+      // The file just examined is not looked up again.
+      struct stat info;
+      if (like == examined_) {
+        TakeAttributesOf(examinedInfo_, fd);
+      } else if (::fstatat(fd_, like.c_str(), &info, 0) == 0) {
+        TakeAttributesOf(info, fd);
+      }
+    }
     return std::make_unique<PosixFile>(fd, PathOf(name));
   }
 
@@ -230,11 +256,8 @@ class RealFolder : public Folder {
     int error = errno;
     if (replaced >= 0) ::close(replaced);
     if (renamed == 0) return;
-    throw IoError(error == ENOENT ? kFileNotFound
-                  : error == ENOSPC || error == EDQUOT
-                      ? kWriteFailure
-                      : CreateErrorNumber(error),
-                  "cannot rename", PathOf(from) + " to " + PathOf(to));
+    throw IoError(EntryErrorNumber(error), "cannot rename",
+                  PathOf(from) + " to " + PathOf(to));
   }
 
   LinkResult Link(const std::string& name, const std::string& to) override {
@@ -244,11 +267,52 @@ class RealFolder : public Folder {
     return errno == EEXIST ? LinkResult::kNameTaken : LinkResult::kNotLinked;
   }
 
-  bool MayReplace(const std::string& name) override {
-    struct stat info;
-    if (::fstatat(fd_, name.c_str(), &info, 0) != 0) return true;
-    return !S_ISDIR(info.st_mode) &&
-           ::faccessat(fd_, name.c_str(), W_OK, 0) == 0;
+  Occupant Examine(const std::string& name) override {
+    examined_.clear();
+    if (::fstatat(fd_, name.c_str(), &examinedInfo_, 0) != 0)
+      return errno == ENOENT ? Occupant::kNothing : Occupant::kReplaceable;
+    if (S_ISDIR(examinedInfo_.st_mode) ||
+        ::faccessat(fd_, name.c_str(), W_OK, 0) != 0)
+      return Occupant::kKept;
+    examined_ = name;
+    return Occupant::kReplaceable;
+  }
+
+  std::unique_ptr<FileHandle> CreateUnnamed() override {
+#ifdef O_TMPFILE
+    if (!ProcessFilesReachable()) return nullptr;
+    // No entry is made, so the folder is not locked against the other
+    // jobs' files; where the file system cannot (EOPNOTSUPP, or EISDIR from
+    // a kernel without the flag), or anything else fails, the named
+    // temporary takes over and gives the usual outcome.
+    int fd = ::openat(fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    return std::make_unique<PosixFile>(fd, dir_.empty() ? "." : dir_);
+#else
+    return nullptr;
+#endif
+  }
+
+  LinkResult NameUnnamed(FileHandle& file, const std::string& to) override {
+    // An unprivileged process links an unnamed file only through its
+    // entry in /proc.
+    const std::string entry =
+        "/proc/self/fd/" + std::to_string(file.descriptor());
+    if (::linkat(AT_FDCWD, entry.c_str(), fd_, to.c_str(), AT_SYMLINK_FOLLOW) ==
+        0)
+      return LinkResult::kLinked;
+    if (errno == EEXIST) return LinkResult::kNameTaken;
+    throw IoError(EntryErrorNumber(errno), "cannot link", PathOf(to));
+  }
+
+  bool RemoveIfStill(FileHandle& file, const std::string& name) override {
+    struct stat mine, named;
+    if (::fstat(file.descriptor(), &mine) != 0 ||
+        ::fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
+      return false;
+    return ::unlinkat(fd_, name.c_str(), 0) == 0;
   }
 
   std::vector<std::string> List() override {
@@ -275,6 +339,9 @@ class RealFolder : public Folder {
 
   int fd_;
   std::string dir_;
+  // The last file Examine found replaceable, and what it found.
+  std::string examined_;
+  struct stat examinedInfo_ = {};
 };
 
 class RealFiles : public FileSystem {

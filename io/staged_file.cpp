@@ -90,6 +90,17 @@ auto NamingFailures(const std::string& name, Operation operation) {
   }
 }
 
+// Runs a step of putting a result in place; its failure is one to create
+// the result at finalPath.
+template <typename Operation>
+auto CreatingFinal(const std::string& finalPath, Operation operation) {
+  try {
+    return operation();
+  } catch (const IoError& error) {
+    throw IoError(error.number(), "cannot create", finalPath);
+  }
+}
+
 // The temporary's handle, whose failures name the final path: the user
 // knows the result, not the temporary.
 class ResultHandle : public FileHandle {
@@ -118,36 +129,50 @@ class ResultHandle : public FileHandle {
   std::string finalPath_;
 };
 
-std::unique_ptr<Folder> OpenFolderOf(FileSystem& fs,
-                                     const std::string& finalPath) {
-  return NamingFailures(finalPath,
-                        [&] { return fs.OpenFolder(DirectoryOf(finalPath)); });
-}
-
 int RegisterWithCleanup(const Folder& folder, const std::string& name) {
   if (folder.descriptor() >= 0)
     return RegisterTemporary(folder.descriptor(), name);
   return RegisterTemporary(folder.PathOf(name));
 }
 
+// Refused at once, as creating the file in place would be: a rename over
+// a directory could only fail at the very end, and one over a file the
+// user keeps read-only would replace it. True when the name is free.
+bool NameIsFree(Folder& folder, const std::string& finalPath,
+                const std::string& finalName) {
+  Occupant occupant = folder.Examine(finalName);
+  if (occupant == Occupant::kKept)
+    throw IoError(kAccessDenied, "cannot create", finalPath);
+  return occupant == Occupant::kNothing;
+}
+
 // Creates a new temporary for the final file, registered with the
 // interrupt cleanup before it exists so that no signal can leave it behind.
+// Where the final name is free the folder may make it unnamed (unnamed is
+// then its handle); the name chosen for it and its slot serve if it has to
+// take a name after all.
 BinaryFile CreateTemporary(Folder& folder, const std::string& finalPath,
                            const std::string& finalName,
-                           std::string& temporaryName, int& cleanupSlot) {
-  // Refused at once, as creating the file in place would be: a rename over
-  // a directory could only fail at the very end, and one over a file the
-  // user keeps read-only would replace it.
-  if (!folder.MayReplace(finalName))
-    throw IoError(kAccessDenied, "cannot create", finalPath);
+                           std::string& temporaryName, int& cleanupSlot,
+                           FileHandle*& unnamed, bool& named) {
+  const bool free = NameIsFree(folder, finalPath, finalName);
   for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
     temporaryName = TemporaryName(finalName);
     cleanupSlot = RegisterWithCleanup(folder, temporaryName);
     if (cleanupSlot < 0)
       throw IoError(kTooManyOpenFiles, "cannot create", finalPath);
+    if (free && attempt == 1) {
+      if (std::unique_ptr<FileHandle> file = folder.CreateUnnamed()) {
+        unnamed = file.get();
+        return BinaryFile::Adopt(
+            std::make_unique<ResultHandle>(std::move(file), finalPath),
+            finalPath);
+      }
+    }
     try {
       auto handle = std::make_unique<ResultHandle>(
-          folder.CreateNew(temporaryName, finalName), finalPath);
+          folder.CreateNew(temporaryName, free ? "" : finalName), finalPath);
+      named = true;
       return BinaryFile::Adopt(std::move(handle), finalPath);
     } catch (const IoError& error) {
       UnregisterTemporary(cleanupSlot);
@@ -162,12 +187,21 @@ BinaryFile CreateTemporary(Folder& folder, const std::string& finalPath,
 
 }  // namespace
 
+std::shared_ptr<Folder> OpenResultFolder(FileSystem& fs,
+                                         const std::string& finalPath) {
+  return NamingFailures(finalPath,
+                        [&] { return fs.OpenFolder(DirectoryOf(finalPath)); });
+}
+
 StagedFile::StagedFile(FileSystem& fs, std::string finalPath)
-    : folder_(OpenFolderOf(fs, finalPath)),
+    : StagedFile(OpenResultFolder(fs, finalPath), finalPath) {}
+
+StagedFile::StagedFile(std::shared_ptr<Folder> folder, std::string finalPath)
+    : folder_(std::move(folder)),
       finalPath_(std::move(finalPath)),
       finalName_(FileNameOf(finalPath_)),
       file_(CreateTemporary(*folder_, finalPath_, finalName_, temporaryName_,
-                            cleanupSlot_)) {}
+                            cleanupSlot_, unnamed_, named_)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : folder_(std::move(other.folder_)),
@@ -175,6 +209,8 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
       finalName_(std::move(other.finalName_)),
       temporaryName_(std::move(other.temporaryName_)),
       cleanupSlot_(std::exchange(other.cleanupSlot_, -1)),
+      unnamed_(std::exchange(other.unnamed_, nullptr)),
+      named_(std::exchange(other.named_, false)),
       file_(std::move(other.file_)),
       committed_(std::exchange(other.committed_, true)),
       earlier_(other.earlier_),
@@ -184,12 +220,13 @@ StagedFile::~StagedFile() { Discard(); }
 
 void StagedFile::Discard() noexcept {
   if (committed_) return;
+  unnamed_ = nullptr;
   try {
     file_.Close();
   } catch (const VortanError&) {
   }
   try {
-    folder_->Remove(temporaryName_);
+    if (named_) folder_->Remove(temporaryName_);
   } catch (const VortanError&) {
     // Nothing more can be done; the interrupt cleanup forgets it too.
   }
@@ -198,13 +235,67 @@ void StagedFile::Discard() noexcept {
 }
 
 void StagedFile::Finish() {
-  if (file_.IsOpen()) file_.Close();
+  // Closed without a name, the temporary would be gone.
+  if (unnamed_) {
+    file_.Flush();
+  } else if (file_.IsOpen()) {
+    file_.Close();
+  }
+}
+
+bool StagedFile::LinkWhereFree() {
+  if (!unnamed_ || named_) return false;
+  LinkResult linked = CreatingFinal(
+      finalPath_, [&] { return folder_->NameUnnamed(*unnamed_, finalName_); });
+  if (linked != LinkResult::kLinked) {
+    // Taken since the start: replaced as any earlier file is.
+    NameTemporary();
+    return false;
+  }
+  committed_ = true;
+  earlier_ = Earlier::kAbsent;
+  UnregisterTemporary(cleanupSlot_);
+  cleanupSlot_ = -1;
+  return true;
+}
+
+void StagedFile::NameTemporary() {
+  if (!unnamed_) return;
+  // The slot stays with the name it holds until a fresh one is free.
+  for (int attempt = 1; !named_; ++attempt) {
+    LinkResult linked = CreatingFinal(finalPath_, [&] {
+      return folder_->NameUnnamed(*unnamed_, temporaryName_);
+    });
+    if (linked == LinkResult::kLinked) {
+      named_ = true;
+    } else if (attempt == kNameAttempts) {
+      throw IoError(kAccessDenied, "cannot create", finalPath_);
+    } else {
+      std::string fresh = TemporaryName(finalName_);
+      int slot = RegisterWithCleanup(*folder_, fresh);
+      if (slot < 0)
+        throw IoError(kTooManyOpenFiles, "cannot create", finalPath_);
+      UnregisterTemporary(cleanupSlot_);
+      cleanupSlot_ = slot;
+      temporaryName_ = std::move(fresh);
+    }
+  }
+  unnamed_ = nullptr;
+  file_.Close();
+}
+
+void StagedFile::CloseLinked() {
+  if (!unnamed_ || !committed_) return;
+  unnamed_ = nullptr;
+  file_.Close();
 }
 
 void StagedFile::Publish() {
   if (committed_) return;
   Finish();
+  if (LinkWhereFree()) return;
   try {
+    NameTemporary();
     folder_->Rename(temporaryName_, finalName_);
   } catch (const IoError& error) {
     throw IoError(error.number(), "cannot create", finalPath_);
@@ -217,10 +308,18 @@ void StagedFile::Publish() {
 void StagedFile::Commit() {
   Finish();
   Publish();
+  try {
+    CloseLinked();
+  } catch (const VortanError&) {
+    PutBack();
+    throw;
+  }
 }
 
 void StagedFile::PublishKeepingEarlier() {
   if (committed_) return;
+  Finish();
+  if (LinkWhereFree()) return;
   for (int attempt = 1; attempt <= kNameAttempts; ++attempt) {
     earlierName_ = TemporaryName(finalName_);
     LinkResult linked = folder_->Link(finalName_, earlierName_);
@@ -239,12 +338,17 @@ void StagedFile::PublishKeepingEarlier() {
 void StagedFile::PutBack() noexcept {
   try {
     if (earlier_ == Earlier::kKept) folder_->Rename(earlierName_, finalName_);
-    if (earlier_ == Earlier::kAbsent) folder_->Remove(finalName_);
-    earlier_ = Earlier::kNotKept;
-    earlierName_.clear();
+    // A result linked into a free name is taken away only while the name
+    // is still its own: a racing run's result may have replaced it.
+    if (earlier_ == Earlier::kAbsent && unnamed_)
+      folder_->RemoveIfStill(*unnamed_, finalName_);
+    else if (earlier_ == Earlier::kAbsent)
+      folder_->Remove(finalName_);
   } catch (const VortanError&) {
     // The run reports its own error; this one cannot be helped.
   }
+  earlier_ = Earlier::kNotKept;
+  earlierName_.clear();
 }
 
 void StagedFile::ForgetEarlier() noexcept {
@@ -272,6 +376,9 @@ void CommitAll(const std::vector<StagedFile*>& files) {
         files[landed]->Publish();
       }
     }
+    // Only now may the results linked unnamed be closed: until the last
+    // one lands, a failure takes them away by their open handles.
+    for (StagedFile* file : files) file->CloseLinked();
   } catch (const VortanError&) {
     while (landed > 0) files[--landed]->PutBack();
     throw;

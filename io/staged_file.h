@@ -17,13 +17,16 @@ namespace vortan {
 // taken for a capture, a result or a pattern library), created there under
 // a name no other file has and reached through the open folder, so the
 // depth of the folder's path does not matter. Commit() renames the
-// temporary over the final path in one step; a StagedFile that goes without
-// Commit() removes its temporary, and so does the interrupt cleanup when
-// the program is stopped by a signal. Until then an earlier file at the
-// final path stays as it was. A replacing result takes the permission bits
-// (and, where the process may, the owner) of the file it replaces. Nothing
-// is made durable by hand: after a power loss the newest results may be
-// missing, never partly written.
+// temporary over the final path in one step. Where the final name is free
+// and the file system can, the temporary is made without a name and linked
+// to the final one instead (one change of the folder, not two); it takes
+// its temporary name only when another file took the final one meanwhile.
+// A StagedFile that goes without Commit() removes its temporary, and so does
+// the interrupt cleanup when the program is stopped by a signal. Until then an
+// earlier file at the final path stays as it was. A replacing result takes the
+// permission bits (and, where the process may, the owner) of the file it
+// replaces. Nothing is made durable by hand: after a power loss the newest
+// results may be missing, never partly written.
 class StagedFile {
  public:
   // Creates the temporary; throws IoError naming finalPath when it cannot
@@ -31,6 +34,9 @@ class StagedFile {
   // when the interrupt cleanup has no slot left) and with 5 when finalPath
   // is a directory or a file that may not be written.
   StagedFile(FileSystem& fs, std::string finalPath);
+  // The same in folder, open already for finalPath's folder (by
+  // OpenResultFolder), so that the results of one run share it.
+  StagedFile(std::shared_ptr<Folder> folder, std::string finalPath);
   StagedFile(StagedFile&& other) noexcept;
   StagedFile& operator=(StagedFile&&) = delete;
   StagedFile(const StagedFile&) = delete;
@@ -42,9 +48,9 @@ class StagedFile {
 
   // Finish() and Publish() in one.
   void Commit();
-  // Writes out and closes the temporary.
+  // Writes out the temporary, and closes it where it has a name.
   void Finish();
-  // Renames the finished temporary over the final path.
+  // Puts the finished temporary in place of the final path.
   void Publish();
 
   const std::string& finalPath() const { return finalPath_; }
@@ -60,22 +66,40 @@ class StagedFile {
   enum class Earlier { kNotKept, kKept, kAbsent };
 
   void Discard() noexcept;
+  // Gives an unnamed temporary the final name when that was free at the
+  // start and still is; false when the temporary goes the named way.
+  bool LinkWhereFree();
+  // Gives an unnamed temporary its temporary name and closes it.
+  void NameTemporary();
+  // Closes a temporary that took the final name unnamed; throws IoError
+  // naming the final path when that reports a failure.
+  void CloseLinked();
   // Publish(), keeping the earlier file under a second name until
   // PutBack() or ForgetEarlier().
   void PublishKeepingEarlier();
   void PutBack() noexcept;
   void ForgetEarlier() noexcept;
 
-  std::unique_ptr<Folder> folder_;
+  std::shared_ptr<Folder> folder_;
   std::string finalPath_;
   std::string finalName_;
   std::string temporaryName_;
   int cleanupSlot_ = -1;
+  // The temporary's own handle (held by file_) while it is open, when it
+  // was made without a name: the final name was free, and the file takes
+  // it in one link. A racing run's file there sends it the named way.
+  FileHandle* unnamed_ = nullptr;
+  bool named_ = false;  // temporaryName_ is in the folder
   BinaryFile file_;
   bool committed_ = false;
   Earlier earlier_ = Earlier::kNotKept;
   std::string earlierName_;
 };
+
+// The folder of finalPath, for the StagedFiles of one run; throws IoError
+// naming finalPath when it cannot be opened.
+std::shared_ptr<Folder> OpenResultFolder(FileSystem& fs,
+                                         const std::string& finalPath);
 
 // Commits several results of one run: all are finished first, so a failure
 // (a full disk) replaces none of them; then all are renamed with the

@@ -65,8 +65,13 @@ void RunOutput::TrackInParts::Finish() {
 void RunOutput::StartResults(uint16_t trackCount) {
   if (trackCount_ >= 0) throw std::logic_error("the results are started");
   trackCount_ = trackCount;
-  for (Result& result : results_)
-    result.file.emplace(fs_, outputBase_ + result.writer->extension());
+  // The results share one folder: one opening of it for the run.
+  std::shared_ptr<Folder> folder;
+  for (Result& result : results_) {
+    std::string path = outputBase_ + result.writer->extension();
+    if (!folder) folder = OpenResultFolder(fs_, path);
+    result.file.emplace(folder, std::move(path));
+  }
   for (Result& result : results_) {
     result.sink = std::make_unique<FileSink>(result.file->file());
     result.writer->AppendHeader(trackCount, *result.sink);

@@ -18,7 +18,10 @@ TEST_F(VortTest, CleanRemovesOnlyTheTemporariesNoRunHoldsOpen) {
                 "SONG.0123456789abcdef.tmp"};
   for (const std::string& name : leftovers) Put("songs/" + name, "left");
   for (const std::string& name : kept) Put("songs/" + name, "mine");
-  // A run still writing its result holds its temporary open.
+  // A run still writing a result over an earlier one holds its temporary
+  // open.
+  Put("songs/LIVE.MID", "earlier");
+  kept.push_back("LIVE.MID");
   StagedFile running(RealFileSystem(), dir_ / "songs/LIVE.MID");
   kept.push_back(running.temporaryPath().substr(dir_.path().size() + 7));
   std::sort(kept.begin(), kept.end());

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,182 @@ TEST(StagedFile, CommitAllPutsTheFirstBackWhenTheSecondRenameFails) {
     }
     EXPECT_TRUE(fs.faultStruck());
     EXPECT_EQ(memory.Snapshot(), before);
+  }
+}
+
+// The real folders, with a step to run just before an unnamed result takes
+// a name (where a racing run would strike) and a switch that makes them
+// unable to make unnamed files, as some file systems are.
+class RealFoldersWithHook : public FileSystem {
+ public:
+  std::function<void(const std::string& name)> beforeNaming;
+  bool unnamedFiles = true;
+
+  std::unique_ptr<FileHandle> Open(const std::string& path,
+                                   OpenMode mode) override {
+    return RealFileSystem().Open(path, mode);
+  }
+  void Remove(const std::string& path) override {
+    RealFileSystem().Remove(path);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    RealFileSystem().Rename(from, to);
+  }
+  std::vector<std::string> ListDirectory(const std::string& dir) override {
+    return RealFileSystem().ListDirectory(dir);
+  }
+  std::unique_ptr<Folder> OpenFolder(const std::string& dir) override;
+};
+
+class FolderWithHook : public Folder {
+ public:
+  FolderWithHook(RealFoldersWithHook& fs, std::unique_ptr<Folder> inner)
+      : fs_(fs), inner_(std::move(inner)) {}
+
+  std::unique_ptr<FileHandle> CreateNew(const std::string& name,
+                                        const std::string& like) override {
+    return inner_->CreateNew(name, like);
+  }
+  void Remove(const std::string& name) override { inner_->Remove(name); }
+  bool RemoveUnlessInUse(const std::string& name) override {
+    return inner_->RemoveUnlessInUse(name);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    inner_->Rename(from, to);
+  }
+  LinkResult Link(const std::string& name, const std::string& to) override {
+    return inner_->Link(name, to);
+  }
+  Occupant Examine(const std::string& name) override {
+    return inner_->Examine(name);
+  }
+  std::unique_ptr<FileHandle> CreateUnnamed() override {
+    return fs_.unnamedFiles ? inner_->CreateUnnamed() : nullptr;
+  }
+  LinkResult NameUnnamed(FileHandle& file, const std::string& to) override {
+    if (fs_.beforeNaming) fs_.beforeNaming(to);
+    return inner_->NameUnnamed(file, to);
+  }
+  bool RemoveIfStill(FileHandle& file, const std::string& name) override {
+    return inner_->RemoveIfStill(file, name);
+  }
+  std::vector<std::string> List() override { return inner_->List(); }
+  int descriptor() const override { return inner_->descriptor(); }
+  std::string PathOf(const std::string& name) const override {
+    return inner_->PathOf(name);
+  }
+
+ private:
+  RealFoldersWithHook& fs_;
+  std::unique_ptr<Folder> inner_;
+};
+
+std::unique_ptr<Folder> RealFoldersWithHook::OpenFolder(
+    const std::string& dir) {
+  return std::make_unique<FolderWithHook>(*this,
+                                          RealFileSystem().OpenFolder(dir));
+}
+
+// Where the names are free, the results are made without names and linked
+// into place: nothing shows in the folder before the commit, both results
+// after it. A file system that cannot make unnamed files uses named
+// temporaries, reached through the open folder as well.
+TEST(StagedFile, FreeNamesAreTakenByLinkingUnnamedResults) {
+  for (bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    test::TempDir dir;
+    RealFoldersWithHook fs;
+    fs.unnamedFiles = unnamed;
+    StagedFile midi(fs, dir / "SONG.MID");
+    StagedFile text(fs, dir / "SONG.SLG");
+    WriteText(midi, std::string(200000, 'm'));  // beyond the buffer
+    WriteText(text, "new text");
+    EXPECT_EQ(dir.Files().size(), unnamed ? 0u : 2u);
+    CommitAll({&midi, &text});
+    EXPECT_EQ(dir.Files(), (Names{"SONG.MID", "SONG.SLG"}));
+    EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), std::string(200000, 'm'));
+    EXPECT_EQ(test::ReadFile(dir / "SONG.SLG"), "new text");
+    struct stat info;
+    ASSERT_EQ(stat((dir / "SONG.SLG").c_str(), &info), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+  }
+}
+
+// A name free at the start but taken before the result lands (by a racing
+// run, say) is replaced as an earlier result is: the last run's result
+// stands, whole; a symbolic link is replaced itself, not its target; a
+// directory is refused and the pair's first result taken away again.
+TEST(StagedFile, ANameTakenMeanwhileIsReplacedAsAnEarlierFile) {
+  enum class Taker { kFile, kDanglingLink, kDirectory };
+  for (Taker taker : {Taker::kFile, Taker::kDanglingLink, Taker::kDirectory}) {
+    SCOPED_TRACE(static_cast<int>(taker));
+    test::TempDir dir;
+    RealFoldersWithHook fs;
+    fs.beforeNaming = [&](const std::string& name) {
+      if (name != "SONG.SLG" || test::FileExists(dir / name)) return;
+      const std::string path = dir / name;
+      if (taker == Taker::kFile) {
+        test::WriteFile(path, "racing text");
+      } else if (taker == Taker::kDanglingLink) {
+        ASSERT_EQ(symlink("NOWHERE.SLG", path.c_str()), 0);
+      } else {
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+      }
+    };
+    bool committed = true;
+    try {
+      StageAndCommitPair(fs, dir.path() + "/");
+    } catch (const IoError& error) {
+      committed = false;
+      EXPECT_EQ(error.number(), kAccessDenied);
+      EXPECT_EQ(error.file(), dir / "SONG.SLG");
+    }
+    EXPECT_EQ(committed, taker != Taker::kDirectory);
+    if (committed) {
+      EXPECT_EQ(dir.Files(), (Names{"SONG.MID", "SONG.SLG"}));
+      EXPECT_EQ(test::ReadFile(dir / "SONG.SLG"), "new text");
+    } else {
+      EXPECT_EQ(dir.Files(), Names{"SONG.SLG"});
+    }
+  }
+}
+
+// When the second result cannot take its name, the first, linked already,
+// is taken away, unless a racing run's result has replaced it meanwhile.
+TEST(StagedFile, ThePairsSecondLinkFailingTakesTheFirstAwayIfStillItsOwn) {
+  for (bool raced : {false, true}) {
+    SCOPED_TRACE(raced ? "raced" : "alone");
+    test::TempDir dir;
+    ASSERT_EQ(mkdir((dir / "text").c_str(), 0700), 0);
+    RealFoldersWithHook fs;
+    fs.beforeNaming = [&](const std::string& name) {
+      if (name != "SONG.SLG") return;
+      if (raced) {
+        // As a racing run puts its result in place: by a rename.
+        test::WriteFile(dir / "RACER", "racing midi");
+        ASSERT_EQ(rename((dir / "RACER").c_str(), (dir / "SONG.MID").c_str()),
+                  0);
+      }
+      // The second result's folder goes: its link cannot be made.
+      ASSERT_EQ(rmdir((dir / "text").c_str()), 0);
+    };
+    StagedFile midi(fs, dir / "SONG.MID");
+    StagedFile text(fs, dir / "text/SONG.SLG");
+    WriteText(midi, "new midi");
+    WriteText(text, "new text");
+    try {
+      CommitAll({&midi, &text});
+      ADD_FAILURE() << "committed";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.number(), kFileNotFound);
+      EXPECT_EQ(error.file(), dir / "text/SONG.SLG");
+    }
+    EXPECT_EQ(dir.Files(), raced ? Names{"SONG.MID"} : Names{});
+    if (raced) {
+      EXPECT_EQ(test::ReadFile(dir / "SONG.MID"), "racing midi");
+    }
   }
 }
 
