@@ -193,7 +193,7 @@ std::shared_ptr<Folder> OpenResultFolder(FileSystem& fs,
                         [&] { return fs.OpenFolder(DirectoryOf(finalPath)); });
 }
 
-StagedFile::StagedFile(FileSystem& fs, std::string finalPath)
+StagedFile::StagedFile(FileSystem& fs, const std::string& finalPath)
     : StagedFile(OpenResultFolder(fs, finalPath), finalPath) {}
 
 StagedFile::StagedFile(std::shared_ptr<Folder> folder, std::string finalPath)

@@ -33,7 +33,7 @@ class StagedFile {
   // (the numbers of FileSystem::Open, 5 when no fresh name could be had, 4
   // when the interrupt cleanup has no slot left) and with 5 when finalPath
   // is a directory or a file that may not be written.
-  StagedFile(FileSystem& fs, std::string finalPath);
+  StagedFile(FileSystem& fs, const std::string& finalPath);
   // The same in folder, open already for finalPath's folder (by
   // OpenResultFolder), so that the results of one run share it.
   StagedFile(std::shared_ptr<Folder> folder, std::string finalPath);
