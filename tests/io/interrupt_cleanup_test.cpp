@@ -11,6 +11,7 @@
 
 #include "io/staged_file.h"
 #include "io/vortan_error.h"
+#include "tests/support/real_files_forwarded.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -71,28 +72,16 @@ TEST(InterruptCleanup, AnIgnoredSignalStaysIgnored) {
 
 // The real files, with an interrupt that strikes right after the first
 // rename has put its result in place.
-class InterruptedAfterFirstRename : public FileSystem {
+class InterruptedAfterFirstRename : public test::RealFilesForwarded {
  public:
-  std::unique_ptr<FileHandle> Open(const std::string& path,
-                                   OpenMode mode) override {
-    return RealFileSystem().Open(path, mode);
-  }
-  void Remove(const std::string& path) override {
-    RealFileSystem().Remove(path);
+  // Whole paths, as for a file system without open folders.
+  std::unique_ptr<Folder> OpenFolder(const std::string& dir) override {
+    return FileSystem::OpenFolder(dir);
   }
   void Rename(const std::string& from, const std::string& to) override {
     RealFileSystem().Rename(from, to);
     if (!struck_) raise(SIGINT);
     struck_ = true;
-  }
-  void Link(const std::string& from, const std::string& to) override {
-    RealFileSystem().Link(from, to);
-  }
-  bool MayReplace(const std::string& path) override {
-    return RealFileSystem().MayReplace(path);
-  }
-  std::vector<std::string> ListDirectory(const std::string& dir) override {
-    return RealFileSystem().ListDirectory(dir);
   }
 
  private:

@@ -14,6 +14,7 @@
 #include "io/vortan_error.h"
 #include "tests/support/fault_injecting_file_system.h"
 #include "tests/support/in_memory_file_system.h"
+#include "tests/support/real_files_forwarded.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -255,24 +256,11 @@ TEST(StagedFile, CommitAllPutsTheFirstBackWhenTheSecondRenameFails) {
 // The real folders, with a step to run just before an unnamed result takes
 // a name (where a racing run would strike) and a switch that makes them
 // unable to make unnamed files, as some file systems are.
-class RealFoldersWithHook : public FileSystem {
+class RealFoldersWithHook : public test::RealFilesForwarded {
  public:
   std::function<void(const std::string& name)> beforeNaming;
   bool unnamedFiles = true;
 
-  std::unique_ptr<FileHandle> Open(const std::string& path,
-                                   OpenMode mode) override {
-    return RealFileSystem().Open(path, mode);
-  }
-  void Remove(const std::string& path) override {
-    RealFileSystem().Remove(path);
-  }
-  void Rename(const std::string& from, const std::string& to) override {
-    RealFileSystem().Rename(from, to);
-  }
-  std::vector<std::string> ListDirectory(const std::string& dir) override {
-    return RealFileSystem().ListDirectory(dir);
-  }
   std::unique_ptr<Folder> OpenFolder(const std::string& dir) override;
 };
 
