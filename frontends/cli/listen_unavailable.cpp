@@ -13,11 +13,14 @@ namespace {
 #ifdef _WIN32
 constexpr char kWhy[] =
     "not in the Windows build of vort, which has no synthesiser";
+constexpr char kPage[] =
+    "Open page\\index.html, the converter page beside vort.exe, in a browser";
 constexpr char kElse[] = "Or use it on Linux.";
 constexpr char kReadme[] = "README.txt";
 #else
 constexpr char kWhy[] =
     "not in this build of vort, made without libfluidsynth and libsndfile";
+constexpr char kPage[] = "Open the converter page in a browser";
 constexpr char kElse[] =
     "Or install them (on Debian: apt install libfluidsynth-dev "
     "libsndfile1-dev) and build vort again.";
@@ -30,10 +33,9 @@ Command Unavailable(CLI::App& app, const std::string& name,
       app.add_subcommand(name, what + " (not in this build: use the page)");
   command->allow_extras();
   return {command, [name](CliConsole& console) {
-            console.Error("vort " + name + ": " + kWhy +
-                          ". Open the converter page in a browser: its Play "
-                          "button plays songs and \"Download WAV\" renders "
-                          "them (" +
+            console.Error("vort " + name + ": " + kWhy + ". " + kPage +
+                          ": its Play button plays songs and \"Download "
+                          "WAV\" renders them (" +
                           kReadme + ", Listening). " + kElse);
             return 1;
           }};

@@ -207,5 +207,24 @@ TEST_F(WindowsPaths, VortExpandsWildcardsItself) {
   ExpectDemoResults("batch/DEMO");
 }
 
+// The Windows build has no synthesiser: render and play say so, write
+// nothing, and name the page that plays songs beside vort.exe.
+TEST_F(WindowsPaths, RenderAndPlayPointToThePageBesideVort) {
+  for (const char* command : {"render", "play"}) {
+    ProgramResult result = Windows(VORT_PROGRAM, {command, "songs\\DEMO.EX"});
+    EXPECT_EQ(result.exitStatus, 1) << command << result.Describe();
+    EXPECT_EQ(result.out, "") << command;
+    EXPECT_NE(result.err.find(std::string("vort ") + command +
+                              ": not in the Windows build"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("Open page\\index.html, the converter page "
+                              "beside vort.exe, in a browser"),
+              std::string::npos)
+        << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "songs/DEMO.WAV"));
+}
+
 }  // namespace
 }  // namespace vortan::test
