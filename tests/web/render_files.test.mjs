@@ -1,12 +1,13 @@
 // What the page's render makes of a song and gives back, tested in node on
 // bytes built here: the MIDI file with the settings applied and cut into
-// parts (song_audio.js) and the same file as the pictures read it
-// (midi_reader.js).
+// parts (song_audio.js), the same file as the pictures read it
+// (midi_reader.js), and the WAV file written piece by piece (wav_file.js).
 
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {pageScripts} from './page_script.mjs';
+import {readWav} from './rendered_wav.mjs';
 
 // A MIDI file of one track at 96 ticks a quarter: a text and a sysex event
 // (whose length bytes come before their data, as every meta event's do),
@@ -56,4 +57,29 @@ test('the pictures read the notes of the same file at their ticks', () => {
   assert.deepEqual([...track.notes.pitch], [60, 38]);
   assert.deepEqual([...track.notes.start, ...track.notes.end], [3072, 3072, 3168, 3168]);
   assert.deepEqual(Array.from(texts, ({tick, text}) => [tick, text]), [[0, ']']]);
+});
+
+test('the WAV file written piece by piece holds every frame, clipped and rounded, left then right', async () => {
+  const {wavWriter} = pageScripts('wav_file.js');
+  const levels = [-1.5, -1, -0.5, 0, 0.25, 0.5, 1, 2];
+  const steps = [-32768, -32768, -16384, 0, 8192, 16384, 32767, 32767];
+  // Pieces of one frame, more than go into the Blob at once, then a longer
+  // one.
+  const frames = 70 + levels.length;
+  const writer = wavWriter(frames, 44100);
+  for (let i = 0; i < 70; ++i) writer.add([i / 100], [-i / 100], 1);
+  writer.add(levels, levels.map((x) => -x), levels.length);
+  const wav = readWav(Buffer.from(await writer.file().arrayBuffer()));
+  assert.deepEqual([wav.audioFormat, wav.channels, wav.sampleRate, wav.bits], [1, 2, 44100, 16]);
+  assert.equal(wav.samples.length, 2 * frames);
+  assert.deepEqual([wav.samples[2 * 69], wav.samples[2 * 69 + 1]], [Math.round(0.69 * 0x7FFF), Math.round(-0.69 * 0x8000)]);
+  const last = [...wav.samples.subarray(2 * 70)];
+  assert.deepEqual(last.filter((_, i) => i % 2 === 0), steps);
+  assert.deepEqual(last.filter((_, i) => i % 2 === 1), [32767, 32767, 16384, 0, -8192, -16384, -32768, -32768]);
+
+  const short = wavWriter(2, 44100);
+  short.add([0], [0], 1);
+  assert.throws(() => short.file(), /1 of its 2 frames/);
+  // Past 4 GiB of samples the header's sizes cannot say how long it is.
+  assert.throws(() => wavWriter(6.8 * 3600 * 44100, 44100), /lasts 6:48:00 .* at most 6:45:47 of sound/);
 });

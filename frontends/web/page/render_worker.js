@@ -5,12 +5,13 @@
 // without its effects: its voices, and what they send to the chorus, the
 // delay and the reverb, go piece by piece as they are made to one more
 // worker, which meanwhile runs the effects once on what all the parts sent,
-// mixes the parts in and writes the WAV file. A part runs at most a few
-// pieces ahead of the mixer, so a long song holds little more than the
-// mix itself. A worker reads the sound font once and keeps it, with the
-// samples it has decoded, for the renders after; a new one replaces it.
-// The worker starts from a blob: URL of its script, after wav_file.js and
-// synth_modules.js, with the synthesiser's sources (song_audio.js).
+// mixes the parts in and writes the WAV file piece by piece. A part runs at
+// most a few pieces ahead of the mixer, so a render holds a few pieces of
+// sound whatever the song's length. A worker reads the sound font once and
+// keeps it, with the samples it has decoded, for the renders after; a new
+// one replaces it. The worker starts from a blob: URL of its script, after
+// wav_file.js and synth_modules.js, with the synthesiser's sources
+// (song_audio.js).
 'use strict';
 
 const core = import(synthCoreUrl());
@@ -38,13 +39,12 @@ async function soundBankOf(bytes, lib) {
 }
 
 // Renders the song (MIDI file bytes) as the page plays it, for its length
-// at tempoFactor and tailSeconds more, into two arrays of its length, or
-// where the hooks say: effects(synthesiser core, frames) may take the
-// place of its effects first; before(frame), awaited where it returns a
-// promise, comes before each block, and place(frame) -> {left, right,
-// offset} says where it goes. {left, right (unless placed), insertion: an
-// insertion effect was on (its input is not kept, so the song must be
-// rendered whole), renderMs}.
+// at tempoFactor and tailSeconds more, into a WAV file, or where the hooks
+// say: effects(synthesiser core, frames) may take the place of its effects
+// first; before(frame), awaited where it returns a promise, comes before
+// each block, and place(frame) -> {left, right, offset} says where it goes.
+// {wav, seconds (unless placed), insertion: an insertion effect was on
+// (its input is not kept, so the song must be rendered whole), renderMs}.
 async function renderSong(data, hooks = {}) {
   const lib = await core;
   const bank = await soundBankOf(data.font, lib);
@@ -64,17 +64,42 @@ async function renderSong(data, hooks = {}) {
   synth.setSystemParameter('voiceCap', kVoiceCap);
   synth.setSystemParameter('interpolationType', lib.InterpolationTypes.linear);
   hooks.effects?.(synth.synthCore, frames);
-  const whole = hooks.place ? null : {left: new Float32Array(frames), right: new Float32Array(frames), offset: 0};
+  const output = hooks.place ? null : wavOutput(frames, data.sampleRate);
+  const place = hooks.place ?? output.place;
   let insertion = false;
   for (let at = 0; at < frames; at += kBlockFrames) {
     const waiting = hooks.before?.(at);
     if (waiting) await waiting;
-    const {left, right, offset} = whole ?? hooks.place(at);
+    const {left, right, offset} = place(at);
     sequencer.processTick();
     synth.process(left, right, at - offset, Math.min(kBlockFrames, frames - at));
     insertion ||= synth.synthCore.insertionActive;
   }
-  return {left: whole?.left, right: whole?.right, insertion, renderMs: performance.now() - started};
+  return {...output?.finish(), insertion, renderMs: performance.now() - started};
+}
+
+// Where a render goes that makes the WAV file itself: pieces of
+// kPieceFrames frames, each written to the file of frames frames once it
+// is done. finish() -> {wav: the file's Blob, seconds}.
+function wavOutput(frames, sampleRate) {
+  const file = wavWriter(frames, sampleRate);
+  let piece = null;
+  const write = () => {
+    file.add(piece.left, piece.right, Math.min(kPieceFrames, frames - piece.offset));
+    piece = null;
+  };
+  return {
+    place(at) {
+      if (piece && at >= piece.offset + kPieceFrames) write();
+      piece ??= {left: new Float32Array(kPieceFrames), right: new Float32Array(kPieceFrames),
+                 offset: at - (at % kPieceFrames)};
+      return piece;
+    },
+    finish() {
+      if (piece) write();
+      return {wav: file.file(), seconds: frames / sampleRate};
+    },
+  };
 }
 
 // A part's render hooks: its voices and what they send to each effect,
@@ -142,6 +167,7 @@ function partReceived(port) {
 // reverb), and the parts' voices are added to the mix. Before a block, it
 // waits for each part's piece of it.
 function mixerHooks(parts) {
+  let block = 0;  // the frame the block being rendered starts at
   const add = (into, from, at, j, count) => {
     if (from) for (let i = 0; i < count; ++i) into[at + i] += from[j + i];
   };
@@ -156,11 +182,12 @@ function mixerHooks(parts) {
     effects(synthCore) {
       const chorus = synthCore.chorusProcessor;
       const runChorus = chorus.process.bind(chorus);
+      // at is where the block goes in left and right, a piece of the mix.
       chorus.process = (input, left, right, reverb, delay, at, count) => {
-        const start = at - (at % kPieceFrames);
+        const start = block - (block % kPieceFrames);
         for (const part of parts) {
           const piece = part.pieces.get(start);
-          const j = at - start;
+          const j = block - start;
           add(input, piece.chorus, 0, j, count);
           add(reverb, piece.reverb, 0, j, count);
           add(delay, piece.delay, 0, j, count);
@@ -175,24 +202,11 @@ function mixerHooks(parts) {
       };
     },
     before(at) {
+      block = at;
       const start = at - (at % kPieceFrames);
       return parts.every((part) => part.pieces.has(start)) ? null : waitFor(start);
     },
   };
-}
-
-// The WAV file of the sum of [left, right] pairs of one length, added in
-// the order given (so the same parts always give the same file).
-function wavOf(pairs, sampleRate) {
-  const [left, right] = pairs[0];
-  for (const [partLeft, partRight] of pairs.slice(1))
-    for (let i = 0; i < left.length; ++i) {
-      left[i] += partLeft[i];
-      right[i] += partRight[i];
-    }
-  const audio = {numberOfChannels: 2, length: left.length, sampleRate,
-                 getChannelData: (channel) => (channel ? right : left)};
-  return {wav: wavFile(audio), seconds: left.length / sampleRate};
 }
 
 const tasks = {
@@ -200,8 +214,7 @@ const tasks = {
   // one kept, sampleRate, tailSeconds, tempoFactor} -> the WAV file of the
   // song rendered whole {wav, seconds, insertion, renderMs}.
   async whole(data) {
-    const {left, right, insertion, renderMs} = await renderSong(data);
-    return {answer: {...wavOf([[left, right]], data.sampleRate), insertion, renderMs}, moved: []};
+    return {answer: await renderSong(data), moved: []};
   },
   // The same and mixer, a port to the worker that mixes -> one part of the
   // song without its effects, handed on to mixer: {insertion, renderMs}.
@@ -221,9 +234,7 @@ const tasks = {
   // run on what the parts send, and the parts are mixed in {wav, seconds,
   // insertion, renderMs}.
   async mix(data) {
-    const mixed = await renderSong(data, mixerHooks(data.parts.map(partReceived)));
-    return {answer: {...wavOf([[mixed.left, mixed.right]], data.sampleRate), insertion: mixed.insertion,
-                     renderMs: mixed.renderMs}, moved: []};
+    return {answer: await renderSong(data, mixerHooks(data.parts.map(partReceived))), moved: []};
   },
 };
 
