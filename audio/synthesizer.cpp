@@ -98,16 +98,21 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_settings_setint(s, "synth.lock-memory", 0);
   // Only for compressed samples: an SF2's samples, loaded one by one, would
   // lose what the interpolation reads beyond a sample's end in the whole
-  // block, and sound slightly different. A song whose instruments cannot
-  // all be foreseen has the whole font decoded.
+  // block, and sound slightly different. Where a song's instruments cannot
+  // all be foreseen, a render decodes each as the song selects it, and live
+  // playback decodes the whole font first.
+  const bool compressed = HasCompressedSamples(settings.soundFont);
   const int holders = HoldersNeeded(timeline_);
-  holdsSongsInstruments_ = HasCompressedSamples(settings.soundFont) &&
-                           !timeline_.hasSystemExclusive &&
+  holdsSongsInstruments_ = compressed && !timeline_.hasSystemExclusive &&
                            holders <= kMaxMidiChannels - kMidiChannels;
+  decodesWhenSelected_ =
+      holdsSongsInstruments_ ||
+      (compressed && unforeseen == UnforeseenProgram::kDecoded);
   ignoresUnforeseen_ =
       holdsSongsInstruments_ && unforeseen == UnforeseenProgram::kIgnored;
-  if (holdsSongsInstruments_) {
+  if (decodesWhenSelected_)
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+  if (holdsSongsInstruments_) {
     fluid_settings_setint(s, "synth.midi-channels", kMidiChannels + holders);
     // The player would otherwise reset every channel as it starts, the
     // holding ones with them.
@@ -120,8 +125,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
     throw AudioError("the synthesiser cannot start" + TakeSynthesizerError());
   // A file that is no sound font at all is not handed to the loaders,
   // which would try it as every kind they know and complain aloud. Loading
-  // selects the first instrument on every channel, which where only the
-  // song's instruments are decoded is left to the song.
+  // selects the first instrument on every channel (decoding it where
+  // instruments are decoded when selected), which the song's instruments,
+  // where they are held, leave to the channels that play it.
   const int fontId =
       fluid_is_soundfont(settings.soundFont.c_str())
           ? fluid_synth_sfload(synth(), settings.soundFont.c_str(),
@@ -130,6 +136,7 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   if (fontId == FLUID_FAILED)
     throw AudioError(settings.soundFont + ": not a sound font that loads" +
                      TakeSynthesizerError());
+  CheckSamples();
   if (holdsSongsInstruments_) HoldSongsInstruments(fontId);
   // Linear interpolation of the samples: a fifth of the work less than
   // the default (fourth order), for a difference some 30 dB under the music.
@@ -187,7 +194,7 @@ void Synthesizer::HoldSongsInstruments(int fontId) {
 }
 
 void Synthesizer::CheckSamples() {
-  if (!holdsSongsInstruments_) return;
+  if (!decodesWhenSelected_) return;
   std::string error = TakeSynthesizerError();
   if (!error.empty())
     throw AudioError(play_.soundFont + ": not a sound font that loads" + error);

@@ -26,11 +26,13 @@ class Synthesizer {
   // only the instruments the song's events select are decoded, all before
   // the first sample, and the same samples come out. What becomes of a
   // program change those events did not show (a file the player reads
-  // otherwise than they were read):
+  // otherwise than they were read), and of a song whose instruments cannot
+  // be foreseen (system exclusive messages may reset them all):
   enum class UnforeseenProgram {
     kIgnored,  // live playback: the channel keeps its instrument, for the
-               // audio thread must never wait for a decode
-    kDecoded,  // a render: its samples are decoded when it comes
+               // audio thread must never wait for a decode; such a song
+               // has the whole font decoded first
+    kDecoded,  // a render: decoded when the song selects it
   };
 
   // Voices sounding at once (General MIDI asks for 24); a note beyond them
@@ -54,7 +56,7 @@ class Synthesizer {
   bool Ended();
   // No voice sounds any more.
   bool Silent() { return fluid_synth_get_active_voice_count(synth()) == 0; }
-  // Where only the song's instruments are decoded, throws AudioError when
+  // Where instruments are decoded as they are selected, throws AudioError when
   // fluidsynth reported an error since the last check: a damaged
   // compressed font is found only when an instrument's samples do not
   // decode, and the song must not go on without them.
@@ -81,6 +83,7 @@ class Synthesizer {
 
   PlaySettings play_;
   MidiTimeline timeline_;
+  bool decodesWhenSelected_ = false;
   bool holdsSongsInstruments_ = false;
   bool ignoresUnforeseen_ = false;
   std::array<Bank, kMidiChannels> banks_{};
