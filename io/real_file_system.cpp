@@ -29,7 +29,7 @@ bool IsDirectory(const std::string& path) {
 }
 
 // A name that exists but is no regular file (a FIFO, a device, a
-// directory) is "not found" for reading: opening it could block or read
+// directory) is "not found" for reading: reading it could block or read
 // without end.
 bool IsOtherThanRegularFile(const std::string& path) {
   struct stat info;
@@ -112,32 +112,40 @@ class PosixFile : public FileHandle {
   std::string name_;
 };
 
-// Opens without blocking (a FIFO would wait for a writer), then checks
-// that it is a regular file and turns blocking back on for the reads. On
-// failure: null, with the error number in error.
+// Opens without blocking (a FIFO would wait for a writer) and keeps only a
+// regular file: one open and one status call. O_NONBLOCK stays set, as it
+// changes nothing for a regular file; O_NOCTTY keeps a terminal from
+// becoming the program's. Null when there is no such file to read, with
+// the open's error in openError (0 when the name is no regular file).
 std::unique_ptr<FileHandle> TryOpenForReading(const std::string& path,
-                                              int& error) {
-  error = kFileNotFound;
-  if (IsOtherThanRegularFile(path)) return nullptr;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                                              int& openError) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    error = OpenErrorNumber(errno, path);
+    openError = errno;
     return nullptr;
   }
   struct stat info;
-  int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
+    openError = 0;
     return nullptr;
   }
   return std::make_unique<PosixFile>(fd, path);
 }
 
+// The error number of a failed TryOpenForReading, worked out only then: a
+// name that is no regular file is "not found", also where it may not be
+// opened at all (a folder or a FIFO without read permission).
+int ReadingErrorNumber(int openError, const std::string& path) {
+  if (openError == 0 || IsOtherThanRegularFile(path)) return kFileNotFound;
+  return OpenErrorNumber(openError, path);
+}
+
 std::unique_ptr<FileHandle> OpenForReading(const std::string& path) {
-  int error;
-  std::unique_ptr<FileHandle> file = TryOpenForReading(path, error);
-  if (!file) throw IoError(error, "cannot open", path);
+  int openError = 0;
+  std::unique_ptr<FileHandle> file = TryOpenForReading(path, openError);
+  if (!file)
+    throw IoError(ReadingErrorNumber(openError, path), "cannot open", path);
   return file;
 }
 
@@ -359,8 +367,8 @@ class RealFiles : public FileSystem {
   }
 
   std::unique_ptr<FileHandle> OpenIfPresent(const std::string& path) override {
-    int error;
-    return TryOpenForReading(path, error);
+    int openError = 0;
+    return TryOpenForReading(path, openError);
   }
 
   void Remove(const std::string& path) override {

@@ -14,6 +14,7 @@
 #include "frontends/common/program_arguments.h"
 #include "frontends/common/program_start.h"
 #include "frontends/common/stdio_console.h"
+#include "io/listings_taken_once.h"
 
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = vortan::ProgramArguments(argc, argv);
   return vortan::RunReportingFailures("vortan", console, [&] {
     std::string baseName = args.size() > 1 ? args[1] : "";
+    // The libraries missing from the folder are looked for in any case in
+    // one listing of it, not one each.
+    vortan::ListingsTakenOnce files(vortan::RealFileSystem());
     return vortan::ExitStatusFor(
-        vortan::ConvertCapture({.baseName = baseName}, console));
+        vortan::ConvertCapture({.baseName = baseName}, console, files));
   });
 }

@@ -8,6 +8,7 @@
 #include "convert/convert_capture.h"
 #include "framework/run_application.h"
 #include "frontends/common/program_start.h"
+#include "io/listings_taken_once.h"
 #include "vortanw_application.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
 
   vortan::vortanw::VortanApplication app(
       [](const std::string& baseName, vortan::ProgressConsole& console) {
-        return vortan::ConvertCapture({.baseName = baseName}, console);
+        // One listing of the folder for all of a conversion's libraries
+        // looked for in any case; the next conversion lists it anew.
+        vortan::ListingsTakenOnce files(vortan::RealFileSystem());
+        return vortan::ConvertCapture({.baseName = baseName}, console, files);
       },
       mirror.get());
   return vortan::framework::RunApplication(app, argc, argv);

@@ -148,6 +148,23 @@ TEST(BackingSongTest, ConvertsWithTheLibrariesInTheWorkingDirectory) {
                        ""}));
 }
 
+// Of names that differ from a library's only in case the lowest is read,
+// also where the folder's listing was taken before, for a library missing
+// earlier (Intro): a broken normal.$lb beside NORMAL.$LB changes nothing.
+TEST(BackingSongTest, OfTwoNamesInOtherCasesTheLowestIsRead) {
+  auto convert = [](bool withOtherCase) {
+    TempDir dir;
+    WriteFile(dir / "SONG.EX", TwoMeasureSong().Bytes());
+    WriteFile(dir / "NORMAL.$LB", NormalLibrary());
+    if (withOtherCase) WriteFile(dir / "normal.$lb", "not a library");
+    ProgramResult result = RunProgram(VORTAN_PROGRAM, {"SONG"}, dir.path());
+    EXPECT_EQ(result.exitStatus, 0) << result.Describe();
+    return result.out + HexDump(ReadFile(dir / "SONG.MID")) +
+           ReadFile(dir / "SONG.SLG");
+  };
+  EXPECT_EQ(convert(true), convert(false));
+}
+
 TEST(BackingSongTest, WithoutLibrariesTheAccompanimentIsSilent) {
   TempDir dir;
   SongCapture song = TwoMeasureSong();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -37,6 +38,44 @@ TEST(RealFileSystem, ReadingSomethingOtherThanARegularFileIsNotFound) {
   EXPECT_EQ(fs.OpenIfPresent(dir / "missing.EX"), nullptr);
   test::WriteFile(dir / "song.EX", "s");
   EXPECT_NE(fs.OpenIfPresent(dir / "song.EX"), nullptr);
+}
+
+// The error number of opening path for reading, asked by a child process
+// that runs as an ordinary user (root reads whatever it likes).
+int ReadingErrorAsOrdinaryUser(const std::string& path) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(ErrorNumberOf(
+        [&] { RealFileSystem().Open(path, OpenMode::kRead); }));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Without permission to read it, a FIFO or a folder is still "not found";
+// only a regular file is "access denied".
+TEST(RealFileSystem, WhatMayNotBeReadKeepsItsErrorNumber) {
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.EX").c_str(), 0), 0);
+  ASSERT_EQ(mkdir((dir / "folder.EX").c_str(), 0), 0);
+  test::WriteFile(dir / "song.EX", "s");
+  ASSERT_EQ(chmod((dir / "song.EX").c_str(), 0), 0);
+  const struct {
+    const char* name;
+    int number;
+  } cases[] = {
+      {"pipe.EX", kFileNotFound},
+      {"folder.EX", kFileNotFound},
+      {"song.EX", kAccessDenied},
+      {"missing.EX", kFileNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadingErrorAsOrdinaryUser(dir / c.name), c.number);
+  }
 }
 
 TEST(RealFileSystem, CreateNewRefusesEveryExistingName) {
