@@ -46,6 +46,9 @@ ConvertedSong RunConversion(const RunContext& run, const SongHeader& header,
   } else {
     WritePlainConductorTrack(header, output);
   }
+  // The progress shown before the results are put in place: a failure to
+  // show it then still leaves the folder as it was.
+  run.console.Flush();
   output.Commit();
   return made;
 }

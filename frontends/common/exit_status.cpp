@@ -11,22 +11,37 @@ int ExitStatusFor(const VortanError& error) {
   return number >= 1 && number <= 255 ? number : kGeneralFailure;
 }
 
+namespace {
+
+// Reports a failure as one line and gives its status. A console that held
+// progress back may fail to show it before the line: that failure came
+// first, so it is the one reported.
+int Report(ProgressConsole& console, const std::string& line, int status) {
+  try {
+    console.Warn(line);
+    return status;
+  } catch (const VortanError& earlier) {
+    console.Warn(earlier.what());
+    return ExitStatusFor(earlier);
+  }
+}
+
+}  // namespace
+
 int RunReportingFailures(std::string_view program, ProgressConsole& console,
                          const std::function<int()>& body) {
   std::string name(program);
   try {
     return body();
   } catch (const VortanError& error) {
-    console.Warn(error.what());
-    return ExitStatusFor(error);
+    return Report(console, error.what(), ExitStatusFor(error));
   } catch (const std::bad_alloc&) {
-    console.Warn(name + ": out of memory");
+    return Report(console, name + ": out of memory", kGeneralFailure);
   } catch (const std::exception& error) {
-    console.Warn(name + ": " + error.what());
+    return Report(console, name + ": " + error.what(), kGeneralFailure);
   } catch (...) {
-    console.Warn(name + ": unexpected failure");
+    return Report(console, name + ": unexpected failure", kGeneralFailure);
   }
-  return kGeneralFailure;
 }
 
 }  // namespace vortan

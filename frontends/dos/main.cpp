@@ -18,14 +18,17 @@
 
 int main(int argc, char** argv) {
   if (!vortan::StartProgram()) return 1;
-  vortan::StdioConsole console(stdout, stderr);
+  vortan::StdioConsole console =
+      vortan::StdioConsole::HoldingProgress(stdout, stderr);
   const std::vector<std::string> args = vortan::ProgramArguments(argc, argv);
   return vortan::RunReportingFailures("vortan", console, [&] {
     std::string baseName = args.size() > 1 ? args[1] : "";
     // The libraries missing from the folder are looked for in any case in
     // one listing of it, not one each.
     vortan::ListingsTakenOnce files(vortan::RealFileSystem());
-    return vortan::ExitStatusFor(
+    int status = vortan::ExitStatusFor(
         vortan::ConvertCapture({.baseName = baseName}, console, files));
+    console.Flush();
+    return status;
   });
 }

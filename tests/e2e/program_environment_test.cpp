@@ -87,6 +87,14 @@ TEST(ProgramEnvironment, AFailingStandardOutputIsErrorHundredAndOne) {
     EXPECT_EQ(run.err, "Error 101: cannot write standard output\n");
     EXPECT_TRUE(dir.Files().empty());
   }
+  // A song that converts: its progress cannot be shown, so no result is put
+  // in place.
+  TempDir dir;
+  WriteFile(dir / "song.EX", OneTrackSong().Bytes());
+  ProgramResult run = RunRedirected(VORTAN_PROGRAM, "song", ">/dev/full", dir);
+  EXPECT_EQ(run.exitStatus, 101) << run.Describe();
+  EXPECT_EQ(run.err, "Error 101: cannot write standard output\n");
+  EXPECT_EQ(dir.Files(), Names{"song.EX"});
 }
 
 TEST(ProgramEnvironment, AFifoOrAFolderIsNoCapture) {

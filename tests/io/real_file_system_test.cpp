@@ -46,8 +46,7 @@ int ReadingErrorAsOrdinaryUser(const std::string& path) {
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-    _exit(ErrorNumberOf(
-        [&] { RealFileSystem().Open(path, OpenMode::kRead); }));
+    _exit(ErrorNumberOf([&] { RealFileSystem().Open(path, OpenMode::kRead); }));
   }
   int status = 0;
   waitpid(child, &status, 0);
