@@ -96,28 +96,7 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_settings_setint(s, "synth.cpu-cores", 1);
   fluid_settings_setint(s, "synth.polyphony", kPolyphony);
   fluid_settings_setint(s, "synth.lock-memory", 0);
-  // Only for compressed samples: an SF2's samples, loaded one by one, would
-  // lose what the interpolation reads beyond a sample's end in the whole
-  // block, and sound slightly different. Where a song's instruments cannot
-  // all be foreseen, a render decodes each as the song selects it, and live
-  // playback decodes the whole font first.
-  const bool compressed = HasCompressedSamples(settings.soundFont);
-  const int holders = HoldersNeeded(timeline_);
-  holdsSongsInstruments_ = compressed && !timeline_.hasSystemExclusive &&
-                           holders <= kMaxMidiChannels - kMidiChannels;
-  decodesWhenSelected_ =
-      holdsSongsInstruments_ ||
-      (compressed && unforeseen == UnforeseenProgram::kDecoded);
-  ignoresUnforeseen_ =
-      holdsSongsInstruments_ && unforeseen == UnforeseenProgram::kIgnored;
-  if (decodesWhenSelected_)
-    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-  if (holdsSongsInstruments_) {
-    fluid_settings_setint(s, "synth.midi-channels", kMidiChannels + holders);
-    // The player would otherwise reset every channel as it starts, the
-    // holding ones with them.
-    fluid_settings_setint(s, "player.reset-synth", 0);
-  }
+  ChooseSampleLoading(unforeseen);
   fluid_settings_setstr(s, "player.timing-source", "sample");
   TakeSynthesizerError();
   synth_.reset(new_fluid_synth(s));
@@ -125,9 +104,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
     throw AudioError("the synthesiser cannot start" + TakeSynthesizerError());
   // A file that is no sound font at all is not handed to the loaders,
   // which would try it as every kind they know and complain aloud. Loading
-  // selects the first instrument on every channel (decoding it where
-  // instruments are decoded when selected), which the song's instruments,
-  // where they are held, leave to the channels that play it.
+  // selects the first instrument on every channel (and decodes it where
+  // instruments are decoded as they are selected); where the song's
+  // instruments are held, that is left to the channels that play it.
   const int fontId =
       fluid_is_soundfont(settings.soundFont.c_str())
           ? fluid_synth_sfload(synth(), settings.soundFont.c_str(),
@@ -149,6 +128,32 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   fluid_player_set_tempo(player(), FLUID_PLAYER_TEMPO_INTERNAL,
                          settings.tempoFactor);
   TakeSynthesizerError();
+}
+
+void Synthesizer::ChooseSampleLoading(UnforeseenProgram unforeseen) {
+  // Only for compressed samples: an SF2's samples, loaded one by one, would
+  // lose what the interpolation reads beyond a sample's end in the whole
+  // block, and sound slightly different. Where a song's instruments cannot
+  // all be foreseen, a render decodes each as the song selects it, and live
+  // playback decodes the whole font first.
+  const bool compressed = HasCompressedSamples(play_.soundFont);
+  const int holders = HoldersNeeded(timeline_);
+  holdsSongsInstruments_ = compressed && !timeline_.hasSystemExclusive &&
+                           holders <= kMaxMidiChannels - kMidiChannels;
+  decodesWhenSelected_ =
+      holdsSongsInstruments_ ||
+      (compressed && unforeseen == UnforeseenProgram::kDecoded);
+  ignoresUnforeseen_ =
+      holdsSongsInstruments_ && unforeseen == UnforeseenProgram::kIgnored;
+  fluid_settings_t* s = settings();
+  if (decodesWhenSelected_)
+    fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
+  if (holdsSongsInstruments_) {
+    fluid_settings_setint(s, "synth.midi-channels", kMidiChannels + holders);
+    // The player would otherwise reset every channel as it starts, the
+    // holding ones with them.
+    fluid_settings_setint(s, "player.reset-synth", 0);
+  }
 }
 
 // Selects every instrument the song's channels may select, each once, on

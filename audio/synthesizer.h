@@ -77,6 +77,8 @@ class Synthesizer {
     int lsb = 0;
   };
 
+  // Sets the flags below and the settings they need.
+  void ChooseSampleLoading(UnforeseenProgram unforeseen);
   void HoldSongsInstruments(int fontId);
   bool Foresaw(fluid_midi_event_t* event);
   static int HandleEvent(void* data, fluid_midi_event_t* event);
