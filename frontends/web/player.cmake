@@ -40,7 +40,7 @@ add_custom_target(vortan_site_player ALL
           kSynthProcessor=${player_modules}/spessasynth_lib/dist/spessasynth_processor.min.js
           kSynthCore=${player_modules}/spessasynth_core/dist/index.js
           kSynthVorbis=${player_modules}/stb-vorbis/dist/index.js
-          kRenderWorkerSource=${site}/wav_file.js,${site}/synth_modules.js,${site}/render_worker.js
+          kRenderWorkerSource=${site}/wav_file.js,${site}/midi_events.js,${site}/synth_modules.js,${site}/render_worker.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${player_modules}/spessasynth_lib/LICENSE ${synth_dir}/LICENSE-spessasynth.txt
   COMMAND ${CMAKE_COMMAND} -E copy_if_different

@@ -9,47 +9,55 @@ import {test} from 'node:test';
 import {pageScripts} from './page_script.mjs';
 import {readWav} from './rendered_wav.mjs';
 
-// A MIDI file of one track at 96 ticks a quarter: a text and a sysex event
-// (whose length bytes come before their data, as every meta event's do),
-// then a note on channel 1 and a drum hit on channel 10. A reader that
-// loses its place after the text takes the delta and data after it for
-// notes.
-function midiFile({key = 60, velocity = 100, drum = 38} = {}) {
-  const events = [
-    0x00, 0xFF, 0x01, 0x01, 0x5D,              // text "]"
-    0x98, 0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7,  // sysex, after a two-byte delta
-    0x00, 0x90, key, velocity,
-    0x00, 0x99, drum, 90,
-    0x60, 0x80, key, 64,
-    0x00, 0x89, drum, 0,
-    0x00, 0xFF, 0x2F, 0x00,
-  ];
+// A MIDI file of one track at 96 ticks a quarter, of the events given
+// (bytes, each with its delta time).
+function midiOf(events) {
   const header = [0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 1, 0, 96];
-  const track = [0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, events.length];
-  return Uint8Array.from([...header, ...track, ...events]);
+  const track = [0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, events.flat().length];
+  return Uint8Array.from([...header, ...track, ...events.flat()]);
+}
+
+// A text and a sysex event (whose length bytes come before their data, as
+// every meta event's do), then a note on channel 1 and a drum hit on
+// channel 10. A reader that loses its place after the text takes the delta
+// and data after it for notes.
+const kText = [0x00, 0xFF, 0x01, 0x01, 0x5D];  // "]"
+const kSysex = [0x98, 0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7];  // after a two-byte delta
+const kEnd = [0x00, 0xFF, 0x2F, 0x00];
+
+function midiFile({key = 60, velocity = 100, drum = 38, drumVelocity = 90} = {}) {
+  return midiOf([kText, kSysex, [0x00, 0x90, key, velocity], [0x00, 0x99, drum, drumVelocity],
+                 [0x60, 0x80, key, 64], [0x00, 0x89, drum, 0], kEnd]);
 }
 
 test('the render\'s MIDI file moves and silences the notes the settings say, and only those bytes', () => {
-  const page = pageScripts('song_audio.js');
+  const page = pageScripts('midi_events.js', 'song_audio.js');
   for (const {muted, transpose, expected} of [
     {muted: [], transpose: 12, expected: {key: 72}},
     {muted: [], transpose: -12, expected: {key: 48}},
     {muted: [1], transpose: 0, expected: {velocity: 0}},
-    {muted: [10], transpose: 5, expected: {key: 65}},  // a muted drum hit still ends: its note-off stays
+    {muted: [10], transpose: 5, expected: {key: 65, drumVelocity: 0}},
   ]) {
     const adjusted = page.adjustedMidi(midiFile(), new Set(muted), transpose);
-    const want = midiFile(expected);
-    if (muted.includes(10)) want[14 + 8 + 19] = 0;  // the drum hit's velocity
-    assert.deepEqual([...adjusted], [...want], `muted ${muted}, ${transpose} semitones`);
+    assert.deepEqual([...adjusted], [...midiFile(expected)], `muted ${muted}, ${transpose} semitones`);
   }
 });
 
-test('the render\'s parts hold every note once, and a part sounds only its own', () => {
-  const page = pageScripts('song_audio.js');
+test('the render\'s parts hold every note once, and a part only its own notes', () => {
+  const page = pageScripts('midi_events.js', 'song_audio.js');
   const parts = page.renderParts(midiFile());
   assert.deepEqual(Array.from(parts, (part) => [...part]).flat().sort(), ['1 60', 'drums']);
-  const drumsOnly = page.partOfSong(midiFile(), new Set(['drums']));
-  assert.deepEqual([...drumsOnly], [...midiFile({velocity: 0})]);
+  // The other notes are left out, but for the track's first note-on and
+  // its last channel event, kept silent: the song starts and ends where it
+  // does whole. Deltas add up over what is left out.
+  for (const {voices, events} of [
+    {voices: ['drums'], events: [[0x00, 0x90, 60, 0], [0x00, 0x99, 38, 90], [0x60, 0x89, 38, 0]]},
+    {voices: ['1 60'], events: [[0x00, 0x90, 60, 100], [0x60, 0x80, 60, 64], [0x00, 0x89, 38, 0]]},
+    {voices: [], events: [[0x00, 0x90, 60, 0], [0x60, 0x89, 38, 0]]},
+  ]) {
+    const part = page.partOfSong(midiFile(), new Set(voices));
+    assert.deepEqual([...part], [...midiOf([kText, kSysex, ...events, kEnd])], voices.join(', '));
+  }
 });
 
 test('the pictures read the notes of the same file at their ticks', () => {

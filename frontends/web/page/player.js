@@ -20,7 +20,7 @@ document.addEventListener('vortan-sound-font', (event) => {
 // The scripts of the sound, loaded on the first Play, render or sound
 // font: the page's first load goes without.
 function loadSoundScripts() {
-  return Promise.all(['song_audio.js', 'synth_modules.js', 'synth_source.js'].map(loadScript));
+  return Promise.all(['midi_events.js', 'song_audio.js', 'synth_modules.js', 'synth_source.js'].map(loadScript));
 }
 
 function formatTime(seconds) {

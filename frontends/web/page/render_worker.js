@@ -10,8 +10,8 @@
 // sound whatever the song's length. A worker reads the sound font once and
 // keeps it, with the samples it has decoded, for the renders after; a new
 // one replaces it. The worker starts from a blob: URL of its script, after
-// wav_file.js and synth_modules.js, with the synthesiser's sources
-// (song_audio.js).
+// wav_file.js, midi_events.js and synth_modules.js, with the synthesiser's
+// sources (song_audio.js).
 'use strict';
 
 const core = import(synthCoreUrl());
@@ -216,12 +216,13 @@ const tasks = {
   async whole(data) {
     return {answer: await renderSong(data), moved: []};
   },
-  // The same and mixer, a port to the worker that mixes -> one part of the
-  // song without its effects, handed on to mixer: {insertion, renderMs}.
+  // The same with voices, the part's (voiceOf), and mixer, a port to the
+  // worker that mixes -> the part of the song, without its effects, handed
+  // on to mixer: {insertion, renderMs}.
   async part(data) {
     try {
       const hooks = partHooks(data.mixer);
-      const {insertion, renderMs} = await renderSong(data, hooks);
+      const {insertion, renderMs} = await renderSong(partData(data), hooks);
       hooks.flush();
       return {answer: {insertion, renderMs}, moved: []};
     } catch (error) {
@@ -229,14 +230,19 @@ const tasks = {
       throw error;
     }
   },
-  // The same, with midi the song with every note silent and parts ports
-  // to the workers of its notes -> the WAV file of the song: the effects
-  // run on what the parts send, and the parts are mixed in {wav, seconds,
-  // insertion, renderMs}.
+  // The same with no voices, and parts ports to the workers of the song's
+  // notes -> the WAV file of the song: the effects run on what the parts
+  // send, and the parts are mixed in {wav, seconds, insertion, renderMs}.
   async mix(data) {
-    return {answer: await renderSong(data, mixerHooks(data.parts.map(partReceived))), moved: []};
+    return {answer: await renderSong(partData(data), mixerHooks(data.parts.map(partReceived))), moved: []};
   },
 };
+
+// The data of a render with midi only the part of the song's notes that
+// voices names.
+function partData(data) {
+  return {...data, midi: partOfSong(new Uint8Array(data.midi), new Set(data.voices)).buffer};
+}
 
 // A message {task: 'whole', 'part' or 'mix', data} is answered as above,
 // or with {error}.

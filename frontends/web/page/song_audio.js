@@ -115,53 +115,6 @@ async function liveSynth() {
   return live;
 }
 
-// Calls visit(pos, kind, channel, tick) for every note-on (kind 0x9) and
-// note-off (0x8) of the MIDI file bytes, pos where its key is (its
-// velocity follows).
-function eachNote(bytes, visit) {
-  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
-  let pos = 14;
-  while (pos + 8 <= bytes.length) {
-    const end = Math.min(bytes.length, pos + 8 + view.getUint32(pos + 4));
-    if (String.fromCharCode(...bytes.subarray(pos, pos + 4)) === 'MTrk') eachNoteOfTrack(bytes, pos + 8, end, visit);
-    pos = end;
-  }
-}
-
-function eachNoteOfTrack(bytes, pos, end, visit) {
-  let status = 0;
-  let tick = 0;
-  const varLength = () => {
-    let value = 0;
-    for (let i = 0; i < 4 && pos < end; ++i) {
-      const b = bytes[pos++];
-      value = value * 128 + (b & 127);
-      if (b < 128) break;
-    }
-    return value;
-  };
-  // A length is read before it is added: pos += varLength() would add it
-  // to pos as it was before the length's own bytes.
-  const skipData = () => {
-    const length = varLength();
-    pos += length;
-  };
-  while (pos < end) {
-    tick += varLength();
-    if (bytes[pos] >= 0x80) status = bytes[pos++];
-    if (status === 0xFF) {
-      ++pos;
-      skipData();
-    } else if (status === 0xF0 || status === 0xF7) {
-      skipData();
-    } else {
-      const kind = status >> 4;
-      if (kind === 0x8 || kind === 0x9) visit(pos, kind, (status & 15) + 1, tick);
-      pos += kind === 0xC || kind === 0xD ? 1 : 2;
-    }
-  }
-}
-
 // The song's MIDI bytes with the muted channels' notes silenced (note-on
 // velocity 0) and every note but the drums' (channel 10) moved by transpose
 // semitones; a note moved off the keyboard is silenced too. Same length,
@@ -180,14 +133,6 @@ function adjustedMidi(bytes, mutedChannels, transpose) {
 // How many workers render a song at once, each a part of its notes. A
 // fixed number, so that a song renders to the same file on every computer.
 const kRenderWorkers = 4;
-
-// What a note belongs to when a song is rendered in parts: the notes of a
-// key of a channel sound on their own (a new one on the same key may end
-// the one before), a drum kit's keys only together (a closed hi-hat stops
-// an open one).
-function voiceOf(channel, key) {
-  return channel === 10 ? 'drums' : `${channel} ${key}`;
-}
 
 // The notes of the MIDI file bytes in at most kRenderWorkers parts of
 // about as much to sound each: [Set of voiceOf()]. What a note costs to
@@ -212,15 +157,6 @@ function renderParts(bytes) {
     least.cost += ticks;
   }
   return parts.map((part) => part.voices);
-}
-
-// The MIDI file bytes with only the notes of voices sounding.
-function partOfSong(bytes, voices) {
-  const out = bytes.slice();
-  eachNote(out, (pos, kind, channel) => {
-    if (kind === 0x9 && !voices.has(voiceOf(channel, out[pos]))) out[pos + 1] = 0;
-  });
-  return out;
 }
 
 // Asks a render worker (render_worker.js) one thing at a time; resolves
@@ -289,13 +225,15 @@ async function renderSong(name, bytes, {mutedChannels, transpose, tempoFactor}) 
     const workers = renderers(voices.length + 1);
     const mixer = workers.pop();
     const ports = voices.map(() => new MessageChannel());
+    // Each worker cuts its part out of the song (partOfSong) itself.
     const parts = voices.map((part, i) => {
-      const midi = partOfSong(song, part).buffer;
-      return renderTask(workers[i], 'part', {...settings, midi, mixer: ports[i].port1}, font, [midi, ports[i].port1]);
+      const midi = song.slice().buffer;
+      return renderTask(workers[i], 'part', {...settings, midi, voices: [...part], mixer: ports[i].port1}, font,
+                        [midi, ports[i].port1]);
     });
-    const midi = partOfSong(song, new Set()).buffer;
-    const mixed = renderTask(mixer, 'mix', {...settings, midi, parts: ports.map((port) => port.port2)}, font,
-                             [midi, ...ports.map((port) => port.port2)]);
+    const midi = song.slice().buffer;
+    const mixed = renderTask(mixer, 'mix', {...settings, midi, voices: [], parts: ports.map((port) => port.port2)},
+                             font, [midi, ...ports.map((port) => port.port2)]);
     let rendered;
     try {
       [rendered, audio] = await Promise.all([Promise.all(parts), mixed]);
