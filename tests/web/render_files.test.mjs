@@ -61,7 +61,7 @@ test('the render\'s parts hold every note once, and a part only its own notes', 
 });
 
 test('the pictures read the notes of the same file at their ticks', () => {
-  const {tracks: [track], texts} = pageScripts('midi_reader.js').readMidi(midiFile());
+  const {tracks: [track], texts} = pageScripts('midi_events.js', 'midi_reader.js').readMidi(midiFile());
   assert.deepEqual([...track.notes.pitch], [60, 38]);
   assert.deepEqual([...track.notes.start, ...track.notes.end], [3072, 3072, 3168, 3168]);
   assert.deepEqual(Array.from(texts, ({tick, text}) => [tick, text]), [[0, ']']]);

@@ -3,9 +3,9 @@
 // converterCalls' name; the answer is {id, value} or {id, error}, with
 // the bytes in it moved to the page, not copied. A call's progress text
 // comes as {id, progress} while it runs (converter_calls.js gathers it).
-// The worker's script is this one after vortan.js, midi_reader.js and
-// converter_calls.js (converter_source.js holds them, as the page starts
-// the worker).
+// The worker's script is this one after vortan.js, midi_events.js,
+// midi_reader.js and converter_calls.js (converter_source.js holds them, as
+// the page starts the worker).
 'use strict';
 
 const calls = createVortanModule().then(converterCalls);

@@ -1,6 +1,7 @@
 // The events of a Standard MIDI File, walked where they are in its bytes,
-// and the part of a song that one render worker plays: the page's render
-// and its workers use them.
+// and the part of a song that one render worker plays: the converter's
+// worker reads songs with them (midi_reader.js), the page's render and its
+// workers cut them into parts.
 'use strict';
 
 // Calls visit(track, pos, end) for every track chunk of the MIDI file
@@ -15,9 +16,10 @@ function eachTrack(bytes, visit) {
   }
 }
 
-// Calls visit(status, tick, pos, next) for every event of the track's
-// events from pos to end: pos where its bytes after the status begin, next
-// where the next event's delta time does.
+// Calls visit(status, tick, pos, next, data) for every event of the
+// track's events from pos to end: pos where its bytes after the status
+// begin, data where a meta or sysex event's data does (after its length;
+// pos for the others), next where the next event's delta time does.
 function eachEvent(bytes, pos, end, visit) {
   let status = 0;
   let tick = 0;
@@ -34,16 +36,18 @@ function eachEvent(bytes, pos, end, visit) {
     tick += varLength();
     if (bytes[pos] >= 0x80) status = bytes[pos++];
     const at = pos;
+    let data = pos;
     if (status === 0xFF) ++pos;
-    if (status >= 0xF0) {
+    if (status === 0xFF || status === 0xF0 || status === 0xF7) {
       // A length is read before it is added: pos += varLength() would add
       // it to pos as it was before the length's own bytes.
       const length = varLength();
+      data = pos;
       pos += length;
     } else {
       pos += status >> 4 === 0xC || status >> 4 === 0xD ? 1 : 2;
     }
-    visit(status, tick, at, Math.min(pos, end));
+    visit(status, tick, at, Math.min(pos, end), data);
   }
 }
 

@@ -59,35 +59,17 @@ function readTrack(bytes, pos, end, song) {
   const sounding = new Int32Array(17 * 128).fill(-1);
   let low = Infinity;
   let high = -Infinity;
-  let tick = 0;
-  let status = 0;
-  const varLength = () => {
-    let value = 0;
-    for (let i = 0; i < 4 && pos < end; ++i) {
-      const b = bytes[pos++];
-      value = value * 128 + (b & 127);
-      if (b < 128) break;
-    }
-    return value;
-  };
-  while (pos < end) {
-    tick += varLength();
-    if (bytes[pos] >= 0x80) status = bytes[pos++];
+  eachEvent(bytes, pos, end, (status, tick, at, next, data) => {
     if (status === 0xFF) {
-      const type = bytes[pos++];
-      const length = varLength();
-      const data = bytes.subarray(pos, pos + length);
-      pos += length;
-      if (type === 0x01) song.texts.push({tick, text: String.fromCharCode(...data)});
-      if (type === 0x58) song.timeSignatures.push({tick, numerator: data[0], denominator: 2 ** data[1]});
-    } else if (status === 0xF0 || status === 0xF7) {
-      const length = varLength();  // read before pos is added to
-      pos += length;
-    } else {
+      const type = bytes[at];
+      const text = bytes.subarray(data, next);
+      if (type === 0x01) song.texts.push({tick, text: String.fromCharCode(...text)});
+      if (type === 0x58) song.timeSignatures.push({tick, numerator: text[0], denominator: 2 ** text[1]});
+    } else if (status !== 0xF0 && status !== 0xF7) {
       const kind = status >> 4;
       const channel = (status & 15) + 1;
-      const a = bytes[pos++] & 127;
-      const b = kind === 0xC || kind === 0xD ? 0 : bytes[pos++];
+      const a = bytes[at] & 127;
+      const b = kind === 0xC || kind === 0xD ? 0 : bytes[at + 1];
       const key = channel * 128 + a;
       if (kind === 0xC) track.program ??= a;
       if (kind === 0x9 && b > 0) {
@@ -104,7 +86,7 @@ function readTrack(bytes, pos, end, song) {
       }
     }
     song.endTick = Math.max(song.endTick, tick);
-  }
+  });
   const notes = {length: starts.length, start: starts.done(), end: ends.done(), pitch: pitches.done(),
                  low, high, longest: 0};
   for (let i = 0; i < notes.length; ++i) notes.longest = Math.max(notes.longest, notes.end[i] - notes.start[i]);
