@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# VORTANW end to end, in the X server that xvfb-run provides: starts the real
+# VORTANW end to end, in a virtual X server (own_display.sh): starts the real
 # program and uses it as a person would, through File > Open, the file dialog
 # and the console window. Since the console's text cannot be read from
 # outside, the program mirrors it to a file (VORTANW_CONSOLE_LOG).
