@@ -22,7 +22,20 @@ namespace vortan {
 // Shared by threads: visits may come from any of them at once.
 class ListingsTakenOnce : public FileSystem {
  public:
-  explicit ListingsTakenOnce(FileSystem& inner) : inner_(inner) {}
+  // Whether the folders opened for results answer from their listings.
+  enum class ResultNames { kLookedUp, kFreeUnlessListed };
+
+  // With kFreeUnlessListed, a folder opened by its handle (OpenFolder) is
+  // listed at its first opening, and a name that listing lacks in any case
+  // is free to it without a lookup (Folder::Examine): in a batch, each
+  // lookup of a name not there yet waits for the folder's lock behind the
+  // other jobs' new files. Free is only a hint: a result whose name was
+  // taken since is put in place as over an earlier file, and one that meets
+  // a folder there fails then, as it would at once. For a run that writes
+  // each result name once.
+  explicit ListingsTakenOnce(FileSystem& inner,
+                             ResultNames resultNames = ResultNames::kLookedUp)
+      : inner_(inner), resultNames_(resultNames) {}
 
   // The listing of dir as the first visit found it (nothing when it could
   // not be read then).
@@ -53,17 +66,17 @@ class ListingsTakenOnce : public FileSystem {
   void Link(const std::string& from, const std::string& to) override {
     inner_.Link(from, to);
   }
-  std::unique_ptr<Folder> OpenFolder(const std::string& dir) override {
-    return inner_.OpenFolder(dir);
-  }
+  std::unique_ptr<Folder> OpenFolder(const std::string& dir) override;
 
  private:
   const std::vector<std::string>& Listing(const std::string& dir);
 
   FileSystem& inner_;
+  ResultNames resultNames_;
   std::mutex mutex_;
   // A listing never changes once taken, and the map's nodes never move, so
-  // a listing is read without the lock.
+  // a listing is read without the lock. Sorted by names with ASCII letters
+  // folded to lower case.
   std::map<std::string, std::vector<std::string>> listings_;
 };
 

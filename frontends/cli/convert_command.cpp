@@ -143,8 +143,12 @@ bool ConvertOne(const std::string& file, const ConvertOptions& options,
 int RunConvert(const ConvertOptions& options, CliConsole& console,
                FileSystem& disk) {
   // The songs of a batch look for the same libraries in the same folders:
-  // each folder is read once for all of them.
-  ListingsTakenOnce fs(disk);
+  // each folder is read once for all of them, and once for the names its
+  // results may take.
+  ListingsTakenOnce fs(disk,
+                       options.files.size() > 1
+                           ? ListingsTakenOnce::ResultNames::kFreeUnlessListed
+                           : ListingsTakenOnce::ResultNames::kLookedUp);
   OutputFolder output(options.outputDirectory);
   if (std::optional<std::string> clash =
           ResultClash(fs, options.files, output.path(), ".MID")) {

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "io/find_ignoring_case.h"
+#include "io/staged_file.h"
+#include "io/vortan_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace vortan {
@@ -50,6 +53,41 @@ TEST(ListingsTakenOnce, ShowsEachFolderAsItsFirstVisitFoundIt) {
     threads.emplace_back([&] { names = Visited(fs, dir / "sub"); });
   for (std::thread& thread : threads) thread.join();
   for (const Names& names : seen) EXPECT_EQ(names, Names{"b.EX"});
+}
+
+// With result names free unless listed, a name the folder's first listing
+// lacks in every case is free without a lookup, a listed one is examined
+// as the folder finds it; a folder that appears at a free name afterwards
+// is met when the result is put in place, which then fails and leaves it.
+TEST(ListingsTakenOnce, ResultNamesMissingFromTheListingAreFree) {
+  test::TempDir dir;
+  test::WriteFile(dir / "OLD.MID", "old");
+  test::WriteFile(dir / "song.slg", "lower case");
+  ASSERT_EQ(mkdir((dir / "KEPT.SLG").c_str(), 0700), 0);
+  ListingsTakenOnce fs(RealFileSystem(),
+                       ListingsTakenOnce::ResultNames::kFreeUnlessListed);
+  std::unique_ptr<Folder> folder = fs.OpenFolder(dir.path());
+  ASSERT_EQ(mkdir((dir / "LATE.MID").c_str(), 0700), 0);
+  EXPECT_EQ(folder->Examine("NEW.MID"), Occupant::kNothing);
+  EXPECT_EQ(folder->Examine("LATE.MID"), Occupant::kNothing);
+  EXPECT_EQ(folder->Examine("OLD.MID"), Occupant::kReplaceable);
+  EXPECT_EQ(folder->Examine("KEPT.SLG"), Occupant::kKept);
+  // Listed in another case: looked up, and on this system not there.
+  EXPECT_EQ(folder->Examine("SONG.SLG"), Occupant::kNothing);
+
+  try {
+    StagedFile late(fs, dir / "LATE.MID");
+    late.Commit();
+    ADD_FAILURE() << "committed over a folder";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.number(), kAccessDenied);
+  }
+  EXPECT_EQ(dir.Files(),
+            (Names{"KEPT.SLG", "LATE.MID", "OLD.MID", "song.slg"}));
+
+  ListingsTakenOnce lookedUp(RealFileSystem());
+  EXPECT_EQ(lookedUp.OpenFolder(dir.path())->Examine("LATE.MID"),
+            Occupant::kKept);
 }
 
 }  // namespace

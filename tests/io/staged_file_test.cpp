@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "io/forwarding_folder.h"
 #include "io/vortan_error.h"
 #include "tests/support/fault_injecting_file_system.h"
 #include "tests/support/in_memory_file_system.h"
@@ -264,47 +265,21 @@ class RealFoldersWithHook : public test::RealFilesForwarded {
   std::unique_ptr<Folder> OpenFolder(const std::string& dir) override;
 };
 
-class FolderWithHook : public Folder {
+class FolderWithHook : public ForwardingFolder {
  public:
   FolderWithHook(RealFoldersWithHook& fs, std::unique_ptr<Folder> inner)
-      : fs_(fs), inner_(std::move(inner)) {}
+      : ForwardingFolder(std::move(inner)), fs_(fs) {}
 
-  std::unique_ptr<FileHandle> CreateNew(const std::string& name,
-                                        const std::string& like) override {
-    return inner_->CreateNew(name, like);
-  }
-  void Remove(const std::string& name) override { inner_->Remove(name); }
-  bool RemoveUnlessInUse(const std::string& name) override {
-    return inner_->RemoveUnlessInUse(name);
-  }
-  void Rename(const std::string& from, const std::string& to) override {
-    inner_->Rename(from, to);
-  }
-  LinkResult Link(const std::string& name, const std::string& to) override {
-    return inner_->Link(name, to);
-  }
-  Occupant Examine(const std::string& name) override {
-    return inner_->Examine(name);
-  }
   std::unique_ptr<FileHandle> CreateUnnamed() override {
-    return fs_.unnamedFiles ? inner_->CreateUnnamed() : nullptr;
+    return fs_.unnamedFiles ? ForwardingFolder::CreateUnnamed() : nullptr;
   }
   LinkResult NameUnnamed(FileHandle& file, const std::string& to) override {
     if (fs_.beforeNaming) fs_.beforeNaming(to);
-    return inner_->NameUnnamed(file, to);
-  }
-  bool RemoveIfStill(FileHandle& file, const std::string& name) override {
-    return inner_->RemoveIfStill(file, name);
-  }
-  std::vector<std::string> List() override { return inner_->List(); }
-  int descriptor() const override { return inner_->descriptor(); }
-  std::string PathOf(const std::string& name) const override {
-    return inner_->PathOf(name);
+    return ForwardingFolder::NameUnnamed(file, to);
   }
 
  private:
   RealFoldersWithHook& fs_;
-  std::unique_ptr<Folder> inner_;
 };
 
 std::unique_ptr<Folder> RealFoldersWithHook::OpenFolder(
