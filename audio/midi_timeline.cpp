@@ -147,16 +147,43 @@ MidiTimeline ReadMidiTimeline(std::string_view smf) {
     throw AudioError("not a Standard MIDI File (no ticks per quarter note)");
   MidiTimeline timeline;
   timeline.ticksPerQuarter = static_cast<int>(division);
-  for (uint32_t i = 0; i < tracks && !file.AtEnd(); ++i) {
+  // Chunks of other kinds are skipped, as a reader is to.
+  for (uint32_t i = 0; i < tracks && !file.AtEnd();) {
     std::string_view type = file.Take(4);
     std::string_view chunk = file.Take(file.Number(4));
-    if (type == "MTrk") ReadTrack(chunk, timeline);
+    if (type == "MTrk") {
+      ReadTrack(chunk, timeline);
+      ++i;
+    }
   }
   std::stable_sort(timeline.tempos.begin(), timeline.tempos.end(),
                    [](const TempoChange& a, const TempoChange& b) {
                      return a.tick < b.tick;
                    });
   return timeline;
+}
+
+std::string PlayableMidi(std::string_view smf) {
+  ByteReader file(smf);
+  std::string playable;
+  uint32_t tracks = 0;
+  for (uint32_t kept = 0;
+       !file.AtEnd() && (playable.empty() || kept < tracks);) {
+    std::string_view type = file.Take(4);
+    std::string_view chunk = file.Take(file.Number(4));
+    if (playable.empty()) {
+      if (type != "MThd" || chunk.size() < 4)
+        throw AudioError("not a Standard MIDI File (no MThd header)");
+      tracks = ByteReader(chunk.substr(2)).Number(2);
+    } else if (type != "MTrk") {
+      continue;
+    } else {
+      ++kept;
+    }
+    // The chunk's head (its type and size) stands right before it.
+    playable.append(type.data(), 8 + chunk.size());
+  }
+  return playable;
 }
 
 }  // namespace vortan::audio

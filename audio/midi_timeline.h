@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +52,11 @@ struct MidiTimeline {
 // quarter note). Throws AudioError when the bytes are not one, or are cut
 // short.
 MidiTimeline ReadMidiTimeline(std::string_view smf);
+
+// The file's header and its tracks, without the chunks of other kinds a
+// reader is to skip (fluidsynth's reader loses its place at one, and then
+// plays nothing) and without what follows the last track. Throws
+// AudioError as ReadMidiTimeline does.
+std::string PlayableMidi(std::string_view smf);
 
 }  // namespace vortan::audio

@@ -121,8 +121,9 @@ Synthesizer::Synthesizer(std::string_view smf, const PlaySettings& settings,
   // the default (fourth order), for a difference some 30 dB under the music.
   fluid_synth_set_interp_method(synth(), -1, FLUID_INTERP_LINEAR);
   player_.reset(new_fluid_player(synth()));
-  if (!player_ ||
-      fluid_player_add_mem(player(), smf.data(), smf.size()) != FLUID_OK)
+  const std::string playable = PlayableMidi(smf);
+  if (!player_ || fluid_player_add_mem(player(), playable.data(),
+                                       playable.size()) != FLUID_OK)
     throw AudioError("the MIDI file cannot be played" + TakeSynthesizerError());
   fluid_player_set_playback_callback(player(), HandleEvent, this);
   fluid_player_set_tempo(player(), FLUID_PLAYER_TEMPO_INTERNAL,

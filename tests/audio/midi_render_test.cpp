@@ -77,6 +77,16 @@ TEST(MidiRender, AMutedChannelIsSilentAndTheOthersSound) {
   EXPECT_GT(RmsDbfs(rendering.mix), -50);
 }
 
+// A chunk of a kind the player does not know (an XF song's information,
+// say) is skipped: the song sounds as without it.
+TEST(MidiRender, AChunkOfAnotherKindIsSkipped) {
+  std::string withOther = kFluteAndSnare;
+  withOther.insert(14, std::string("XFIH\0\0\0\x04info", 12));
+
+  EXPECT_EQ(RenderToMemory(withOther, Settings(), false).mix,
+            RenderToMemory(kFluteAndSnare, Settings(), false).mix);
+}
+
 TEST(MidiRender, GivesTheSameSamplesEveryTimeAndEndsWhenTheSoundDies) {
   Rendering first = RenderToMemory(kFluteAndSnare, Settings(), false);
   Rendering second = RenderToMemory(kFluteAndSnare, Settings(), false);

@@ -89,6 +89,21 @@ TEST(MidiTimeline, GathersTheInstrumentsEachChannelMaySelect) {
       ReadMidiTimeline(ChordMidi({{0, 0, 60}}, 96)).hasSystemExclusive);
 }
 
+TEST(MidiTimeline, SkipsChunksOfOtherKinds) {
+  const std::string song = ChordMidi({{0, 0, 60}}, 96);
+  const std::string other = std::string("XFIH\0\0\0\x04", 8) + "abcd";
+  // Before the track and after it (the header's size: 8 + 6 bytes).
+  const std::string withOthers =
+      song.substr(0, 14) + other + song.substr(14) + other;
+
+  audio::MidiTimeline timeline = ReadMidiTimeline(withOthers);
+
+  EXPECT_EQ(timeline.endTick, 96);
+  EXPECT_TRUE(timeline.channelHasNotes[0]);
+  EXPECT_EQ(audio::PlayableMidi(withOthers), song);
+  EXPECT_EQ(audio::PlayableMidi(song), song);
+}
+
 TEST(MidiTimeline, RefusesWhatIsNoMidiFile) {
   const std::string good = ChordMidi({{0, 0, 60}}, 96);
   for (const std::string& bytes :
