@@ -13,6 +13,9 @@
 #include "frontends/cli/cli_console.h"
 #include "frontends/cli/command_words.h"
 #include "frontends/cli/commands.h"
+#ifdef VORT_LISTENING_PROGRAM
+#include "frontends/cli/listening_handover.h"
+#endif
 #include "frontends/cli/short_usage.h"
 #include "frontends/cli/wrapped_help.h"
 #include "frontends/common/exit_status.h"
@@ -78,6 +81,10 @@ std::optional<std::string> UnknownOptionOf(
 
 int Run(const std::vector<std::string>& typed) {
   const std::vector<std::string> args = vortan::WithHelpWord(typed);
+#ifdef VORT_LISTENING_PROGRAM
+  if (vortan::IsListeningCommand(args))
+    return vortan::HandOverToListening(typed);
+#endif
   CLI::App app(kDescription, "vort");
   // Before the commands, which take it over.
   app.formatter(std::make_shared<vortan::WrappedHelp>());

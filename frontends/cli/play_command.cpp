@@ -13,6 +13,7 @@
 #include "frontends/cli/commands.h"
 #include "frontends/cli/listen_options.h"
 #include "frontends/cli/listened_song.h"
+#include "frontends/cli/listening_commands.h"
 #include "frontends/cli/play_position.h"
 
 namespace vortan {
@@ -120,10 +121,7 @@ int Play(const SongToHear& song, const std::string& driver) {
 
 Command AddPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
-  CLI::App* command = app.add_subcommand(
-      "play",
-      "Play a song through the system's audio, showing position, measure "
-      "and section; Ctrl+C stops");
+  CLI::App* command = app.add_subcommand("play", kPlaySummary);
   command
       ->add_option("FILE", options->file,
                    "Song capture (converted in memory; nothing is written) or "

@@ -11,6 +11,7 @@
 #include "frontends/cli/commands.h"
 #include "frontends/cli/listen_options.h"
 #include "frontends/cli/listened_song.h"
+#include "frontends/cli/listening_commands.h"
 #include "inspect/info_text.h"
 #include "io/path.h"
 
@@ -154,10 +155,7 @@ int RunRender(const RenderOptions& options, CliConsole& console,
 
 Command AddRenderCommand(CLI::App& app) {
   auto options = std::make_shared<RenderOptions>();
-  CLI::App* command = app.add_subcommand(
-      "render",
-      "Render songs to audio files through a SoundFont synthesiser: FILE.WAV "
-      "(16-bit, 44.1 kHz stereo) beside each song capture or MIDI file");
+  CLI::App* command = app.add_subcommand("render", kRenderSummary);
   command
       ->add_option("FILE", options->files,
                    "Song capture (converted in memory; nothing else is "

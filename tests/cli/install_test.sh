@@ -24,6 +24,11 @@ for program in vort vortan patbank; do
 done
 check "the installed vort runs" \
   [ "$("$prefix/bin/vort" --version)" = "$("$build/frontends/cli/vort" --version)" ]
+# render and play run in vort-listen, installed apart from the commands.
+if [ -x "$build/frontends/cli/vort-listen" ]; then
+  check "the installed vort plays through the installed vort-listen" \
+    bash -c "'$prefix/bin/vort' play --help | grep -q -- --soundfont"
+fi
 man_page="$prefix/share/man/man1/vort.1.gz"
 check "the man page is installed" [ -s "$man_page" ]
 for command in convert library info patterns sheet render play clean; do

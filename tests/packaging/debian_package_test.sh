@@ -40,6 +40,10 @@ for file in /usr/bin/vort /usr/bin/vortan /usr/bin/patbank /usr/bin/VORTANW \
   /usr/share/vortan/demo/DEMO.EX /usr/share/vortan/demo/Normal.EX; do
   check "the package holds $file" grep -qx "$file" "$work/contents"
 done
+if [ -x "$build/frontends/cli/vort-listen" ]; then
+  check "the package holds vort's listening program" \
+    grep -qx /usr/libexec/vort/vort-listen "$work/contents"
+fi
 check "everything is under /usr" \
   bash -c "! grep -v '^/usr/' '$work/contents' | grep -q ."
 
