@@ -10,7 +10,12 @@ import vm from 'node:vm';
 const pageFolder = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'frontends', 'web', 'page');
 
 export function pageScripts(...names) {
-  const context = vm.createContext({window: {}, performance, Blob});
+  return pageScriptsWith({}, ...names);
+}
+
+// The same with globals given in place of the context's own (Blob, ...).
+export function pageScriptsWith(globals, ...names) {
+  const context = vm.createContext({window: {}, performance, Blob, ...globals});
   for (const name of names) vm.runInContext(fs.readFileSync(path.join(pageFolder, name), 'utf8'), context);
   return context;
 }

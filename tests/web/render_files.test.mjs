@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {pageScripts} from './page_script.mjs';
+import {pageScripts, pageScriptsWith} from './page_script.mjs';
 import {readWav} from './rendered_wav.mjs';
 
 // A MIDI file of one track at 96 ticks a quarter, of the events given
@@ -77,7 +77,7 @@ test('the WAV file written piece by piece holds every frame, clipped and rounded
   const writer = wavWriter(frames, 44100);
   for (let i = 0; i < 70; ++i) writer.add([i / 100], [-i / 100], 1);
   writer.add(levels, levels.map((x) => -x), levels.length);
-  const wav = readWav(Buffer.from(await writer.file().arrayBuffer()));
+  const wav = readWav(Buffer.from(await (await writer.file()).arrayBuffer()));
   assert.deepEqual([wav.audioFormat, wav.channels, wav.sampleRate, wav.bits], [1, 2, 44100, 16]);
   assert.equal(wav.samples.length, 2 * frames);
   assert.deepEqual([wav.samples[2 * 69], wav.samples[2 * 69 + 1]], [Math.round(0.69 * 0x7FFF), Math.round(-0.69 * 0x8000)]);
@@ -87,7 +87,21 @@ test('the WAV file written piece by piece holds every frame, clipped and rounded
 
   const short = wavWriter(2, 44100);
   short.add([0], [0], 1);
-  assert.throws(() => short.file(), /1 of its 2 frames/);
+  await assert.rejects(short.file(), /1 of its 2 frames/);
   // Past 4 GiB of samples the header's sizes cannot say how long it is.
   assert.throws(() => wavWriter(6.8 * 3600 * 44100, 44100), /lasts 6:48:00 .* at most 6:45:47 of sound/);
+
+  // Past what the browser keeps of a Blob (about 2 GB, off the record) the
+  // Blob is made but cannot be read: the writer stops at the next piece.
+  class KeptUpTo1000Bytes extends Blob {
+    slice(...range) {
+      return this.size > 1000 ? {arrayBuffer: () => Promise.reject(new Error('NotReadableError'))}
+                              : super.slice(...range);
+    }
+  }
+  const kept = pageScriptsWith({Blob: KeptUpTo1000Bytes}, 'wav_file.js').wavWriter(65 * 8, 44100);
+  const silence = new Float32Array(8);
+  for (let i = 0; i < 64; ++i) kept.add(silence, silence, 8);
+  await new Promise(setImmediate);
+  assert.throws(() => kept.add(silence, silence, 8), /could not keep more than .* GB WAV file; vort render makes it/);
 });

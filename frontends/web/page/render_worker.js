@@ -75,12 +75,12 @@ async function renderSong(data, hooks = {}) {
     synth.process(left, right, at - offset, Math.min(kBlockFrames, frames - at));
     insertion ||= synth.synthCore.insertionActive;
   }
-  return {...output?.finish(), insertion, renderMs: performance.now() - started};
+  return {...await output?.finish(), insertion, renderMs: performance.now() - started};
 }
 
 // Where a render goes that makes the WAV file itself: pieces of
 // kPieceFrames frames, each written to the file of frames frames once it
-// is done. finish() -> {wav: the file's Blob, seconds}.
+// is done. finish() resolves to {wav: the file's Blob, seconds}.
 function wavOutput(frames, sampleRate) {
   const file = wavWriter(frames, sampleRate);
   let piece = null;
@@ -95,9 +95,9 @@ function wavOutput(frames, sampleRate) {
                  offset: at - (at % kPieceFrames)};
       return piece;
     },
-    finish() {
+    async finish() {
       if (piece) write();
-      return {wav: file.file(), seconds: frames / sampleRate};
+      return {wav: await file.file(), seconds: frames / sampleRate};
     },
   };
 }

@@ -38,15 +38,33 @@ function wavHeader(frames, sampleRate) {
   return view.buffer;
 }
 
+// The browser keeps a Blob's data only up to a limit of its own (about
+// 2 GB where it may not page it to disk); past it the Blob is made all the
+// same, but cannot be read. Resolves to an Error that says so, or null.
+async function unreadable(blob, fileBytes) {
+  try {
+    await blob.slice(blob.size - 1).arrayBuffer();
+    return null;
+  } catch {
+    const gb = (bytes) => (bytes / 2 ** 30).toFixed(1);
+    return new Error(`the browser could not keep more than ${gb(blob.size)} GB of the song's ` +
+                     `${gb(fileBytes)} GB WAV file; vort render makes it on the command line`);
+  }
+}
+
 // The WAV file of frames stereo frames at sampleRate: add(left, right,
-// count) converts the next count frames (floats, full scale at 1), file()
-// gives the Blob once every frame is in.
+// count) converts the next count frames (floats, full scale at 1), and
+// throws once the browser no longer keeps what was written; file()
+// resolves to the Blob once every frame is in.
 function wavWriter(frames, sampleRate) {
+  const fileBytes = 44 + 4 * frames;
   let written = 0;
   let blob = new Blob([wavHeader(frames, sampleRate)]);
   let pieces = [];
+  let failed = null;  // what unreadable() found of the Blob so far
   return {
     add(left, right, count) {
+      if (failed) throw failed;
       const view = new DataView(new ArrayBuffer(count * 4));
       for (let i = 0; i < count; ++i) {
         // Clipped at full scale, rounded to the nearest step.
@@ -60,11 +78,15 @@ function wavWriter(frames, sampleRate) {
       if (pieces.length >= kPiecesPerBlob) {
         blob = new Blob([blob, ...pieces]);
         pieces = [];
+        unreadable(blob, fileBytes).then((error) => { failed ??= error; });
       }
     },
-    file() {
+    async file() {
       if (written !== frames) throw new Error(`the WAV file has ${written} of its ${frames} frames`);
-      return new Blob([blob, ...pieces], {type: 'audio/wav'});
+      const file = new Blob([blob, ...pieces], {type: 'audio/wav'});
+      const error = failed ?? await unreadable(file, fileBytes);
+      if (error) throw error;
+      return file;
     },
   };
 }
