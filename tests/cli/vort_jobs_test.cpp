@@ -143,7 +143,9 @@ std::string SongName(int i) {
 // started after that, the program ends by the signal, and every song has
 // both its results or neither, and no temporary is left.
 TEST_F(VortJobsTest, AnInterruptStopsTheBatchWithWholeResults) {
-  constexpr int kSongs = 200;
+  // Enough songs that the jobs, which go on while the output is held, have
+  // not done them all by the time the signal lands, even on a busy machine.
+  constexpr int kSongs = 600;
   Names args = {"convert", "-v", "-j", "4"};
   for (int i = 0; i < kSongs; ++i) {
     args.push_back(SongName(i));
