@@ -45,10 +45,13 @@ void ListingsTakenOnce::VisitDirectory(
 std::unique_ptr<Folder> ListingsTakenOnce::OpenFolder(const std::string& dir) {
   std::unique_ptr<Folder> folder = inner_.OpenFolder(dir);
   // Folders reached by whole paths may find names in any case or by short
-  // names, which a listing cannot tell.
+  // names, which a listing cannot tell; one that could not be listed (not
+  // even "." showed) tells nothing.
   if (resultNames_ == ResultNames::kLookedUp || folder->descriptor() < 0)
     return folder;
-  return std::make_unique<ListedFolder>(std::move(folder), Listing(dir));
+  const std::vector<std::string>& listing = Listing(dir);
+  if (listing.empty()) return folder;
+  return std::make_unique<ListedFolder>(std::move(folder), listing);
 }
 
 const std::vector<std::string>& ListingsTakenOnce::Listing(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -88,6 +90,30 @@ TEST(ListingsTakenOnce, ResultNamesMissingFromTheListingAreFree) {
   ListingsTakenOnce lookedUp(RealFileSystem());
   EXPECT_EQ(lookedUp.OpenFolder(dir.path())->Examine("LATE.MID"),
             Occupant::kKept);
+}
+
+// A folder that may be written but not read gives no listing: its names
+// are looked up, so a result kept read-only there is still refused.
+TEST(ListingsTakenOnce, AFolderThatCannotBeListedIsLookedUp) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs another user";
+  test::TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(mkdir((dir / "out").c_str(), 0733), 0);
+  ASSERT_EQ(chown((dir / "out").c_str(), 65534, 65534), 0);
+  test::WriteFile(dir / "out/SONG.MID", "kept");
+  ASSERT_EQ(chmod((dir / "out/SONG.MID").c_str(), 0444), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65533) != 0 || setuid(65533) != 0) _exit(90);
+    ListingsTakenOnce fs(RealFileSystem(),
+                         ListingsTakenOnce::ResultNames::kFreeUnlessListed);
+    _exit(fs.OpenFolder(dir / "out")->Examine("SONG.MID") == Occupant::kKept
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
