@@ -46,10 +46,15 @@ std::string CaptureBaseName(const std::string& file) {
 std::optional<FoundCapture> FindCapture(FileSystem& fs,
                                         const std::string& file) {
   std::string base = CaptureBaseName(file);
-  std::string name = FindIgnoringCase(fs, base + ".EX", kExtensionLength);
-  if (!IsReadable(fs, name))
-    name = FindIgnoringCase(fs, base + ".EX", std::string::npos);
-  if (!IsReadable(fs, name)) return std::nullopt;
+  // The name as typed first: a batch looks up every song before it starts
+  // and again in its job, so a file found at once is opened once.
+  std::string name = base + ".EX";
+  if (!IsReadable(fs, name)) {
+    name = FindIgnoringCase(fs, name, kExtensionLength);
+    if (!IsReadable(fs, name))
+      name = FindIgnoringCase(fs, base + ".EX", std::string::npos);
+    if (!IsReadable(fs, name)) return std::nullopt;
+  }
   // Where the system opened it in another case, the name as listed.
   name = fs.SpelledOnDisk(name);
   return FoundCapture{name, CaptureBaseName(name)};
