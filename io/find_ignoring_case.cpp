@@ -60,6 +60,13 @@ std::string MatchIgnoringCase(FileSystem& fs, const std::string& path,
 
 }  // namespace
 
+bool LessIgnoringCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](unsigned char x, unsigned char y) {
+                                        return FoldCase(x) < FoldCase(y);
+                                      });
+}
+
 std::string FindIgnoringCase(FileSystem& fs, const std::string& path,
                              size_t caseFreeLength) {
   if (Exists(fs, path)) return path;

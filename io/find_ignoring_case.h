@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "io/binary_file.h"
 #include "io/file_system.h"
 
 namespace vortan {
+
+// Whether name a sorts before name b with ASCII letters compared in one
+// case, as the case-free lookups compare names: names that differ only in
+// case are equivalent.
+bool LessIgnoringCase(std::string_view a, std::string_view b);
 
 // On a case-sensitive file system, finds the existing file that differs from
 // path only in the case of its last caseFreeLength characters (all of the

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "io/find_ignoring_case.h"
 #include "io/forwarding_folder.h"
 
 namespace vortan {
 namespace {
-
-char Folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool FoldedLess(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return Folded(x) < Folded(y); });
-}
 
 // A folder whose names missing from its listing, in any case, are free.
 class ListedFolder : public ForwardingFolder {
@@ -25,7 +16,8 @@ class ListedFolder : public ForwardingFolder {
       : ForwardingFolder(std::move(inner)), listing_(listing) {}
 
   Occupant Examine(const std::string& name) override {
-    if (!std::binary_search(listing_.begin(), listing_.end(), name, FoldedLess))
+    if (!std::binary_search(listing_.begin(), listing_.end(), name,
+                            LessIgnoringCase))
       return Occupant::kNothing;
     return ForwardingFolder::Examine(name);
   }
@@ -62,7 +54,7 @@ const std::vector<std::string>& ListingsTakenOnce::Listing(
   if (isNew) {
     inner_.VisitDirectory(
         dir, [&](std::string_view name) { listing.emplace_back(name); });
-    std::sort(listing.begin(), listing.end(), FoldedLess);
+    std::sort(listing.begin(), listing.end(), LessIgnoringCase);
   }
   return listing;
 }
